@@ -1,0 +1,54 @@
+#include "backend/client.h"
+
+#include <fmt/format.h>
+
+#include "backend/url.h"
+#include "util/strings.h"
+
+namespace quillmar {
+
+std::string applicationURL(const GlobalSettings& settings, const Application& application, const std::string& path) {
+    return settings.Endpoint() + "/apps/api/" + url::escapePathSegment(application.Organization) + "/" +
+           url::escapePathSegment(application.Name) + "/" + path;
+}
+
+Result<http::Request> newApplicationRequest(const GlobalSettings& settings, const std::string& path,
+                                            const Application& application) {
+    if (auto status = url::checkEndpointBase(settings.Endpoint()); !status) return status.error();
+    http::Request request;
+    request.method = "GET";
+    request.url = applicationURL(settings, application, path);
+    setBearer(request, settings.Token);
+    return request;
+}
+
+void addQuery(http::Request& request, const std::map<std::string, std::string>& query) {
+    if (query.empty()) return;
+    request.url += contains(request.url, "?") ? "&" : "?";
+    request.url += url::encodeQuery(query);
+}
+
+void setBearer(http::Request& request, const std::string& token) {
+    request.headers.emplace_back("Authorization", "Bearer " + token);
+}
+
+Result<std::string> fetchBody(const http::Request& request, const std::string& label) {
+    auto response = http::perform(request);
+    if (!response) return response.error();
+    if (response->status == 404) return Error{label + " not found"};
+    if (response->status != 200)
+        return Error{fmt::format("{} request failed with status code {}", label, response->status)};
+    return std::move(response->body);
+}
+
+Status checkCriteriaEcho(const CriteriaEcho& echo, const std::string& resource, const std::string& requestedService,
+                         const std::string& requestedEnvironment) {
+    if (echo.organization.empty() || echo.application.empty())
+        return Error{resource + " response did not contain criteria"};
+    if (!requestedService.empty() && echo.service != requestedService) return Error{"Service not found"};
+    if (!requestedEnvironment.empty() && echo.environment != requestedEnvironment)
+        return Error{"Environment not found"};
+    return success();
+}
+
+}  // namespace quillmar

@@ -1,0 +1,167 @@
+#include "backend/settings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "backend/settings_request.h"
+#include "util/files.h"
+#include "util/process.h"
+#include "util/strings.h"
+
+namespace quillmar {
+
+namespace {
+
+std::optional<std::string> userHomeDirectory() {
+    struct passwd* entry = ::getpwuid(::getuid());
+    if (entry && entry->pw_dir && *entry->pw_dir) return std::string(entry->pw_dir);
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home);
+    return std::nullopt;
+}
+
+Result<std::string> fileInSettingsDir(const char* name) {
+    auto dir = SettingsDir();
+    if (!dir) return dir.error();
+    return *dir + "/" + name;
+}
+
+std::optional<std::string> workingDirectory() {
+    std::string buffer(4096, '\0');
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.c_str());
+}
+
+}  // namespace
+
+Result<std::string> SettingsDir() {
+    const char* overridden = std::getenv("QUILLMAR_SETTINGS_DIR");
+    if (overridden && *overridden) return std::string(overridden);
+    if (auto home = userHomeDirectory()) return *home + "/.quillmar";
+    return Error{"cannot find user home"};
+}
+
+Result<std::string> GlobalSettingsFile() { return fileInSettingsDir("settings.json"); }
+Result<std::string> RunHistoryFile() { return fileInSettingsDir("run-history.json"); }
+Result<std::string> TraceCacheFile() { return fileInSettingsDir("cache.sqlite"); }
+
+bool HasGlobalSettings() {
+    auto path = GlobalSettingsFile();
+    return path && pathExists(*path);
+}
+
+Result<GlobalSettings> readGlobalSettingsFile() {
+    auto path = GlobalSettingsFile();
+    if (!path) return path.error();
+    auto content = readFile(*path);
+    if (!content) return content.error();
+    GlobalSettings settings;
+    if (auto status = wire::decodeInto(*content, settings); !status) return status.error();
+    return settings;
+}
+
+Status writeGlobalSettingsFile(const GlobalSettings& settings) {
+    auto path = GlobalSettingsFile();
+    if (!path) return path.error();
+    return writeFileAtomic(*path, wire::encode(settings), 0600);
+}
+
+Status GlobalSettings::Save() const {
+    auto dir = SettingsDir();
+    if (!dir) return dir.error();
+    struct stat st;
+    if (::stat(dir->c_str(), &st) != 0 && errno == ENOENT) {
+        if (::mkdir(dir->c_str(), 0700) != 0) return Error{"mkdir " + *dir + ": " + std::strerror(errno)};
+    }
+    return writeGlobalSettingsFile(*this);
+}
+
+Result<GlobalSettings> GetGlobalSettings() {
+    if (!HasGlobalSettings()) return Error{"Cannot find settings file"};
+    auto stored = readGlobalSettingsFile();
+    if (!stored) return stored.error();
+    if (stored->Token.empty()) return Error{"No valid token found in settings, please re-import settings"};
+    auto fetched = FetchGlobalSettings(stored->Token, stored->Endpoint());
+    if (!fetched) return fetched.error();
+    fetched->Project = stored->Project;
+    return fetched;
+}
+
+Status WriteProjectSettings(const std::string& directory, const std::string& project) {
+    ProjectSettings settings{project};
+    return writeFileAtomic(directory + "/" + kProjectSettingsFileName,
+                           wire::encode(settings, wire::Indent::TwoBlanks) + "\n", 0644);
+}
+
+std::optional<std::string> ReadProjectSettings(const std::string& directory) {
+    auto content = readFile(directory + "/" + kProjectSettingsFileName);
+    if (!content) return std::nullopt;
+    ProjectSettings settings;
+    if (!wire::decodeInto(*content, settings) || settings.Project.empty()) return std::nullopt;
+    return settings.Project;
+}
+
+std::optional<std::string> ReadProjectSettingsFromWorkingDirectory() {
+    auto cwd = workingDirectory();
+    if (!cwd) return std::nullopt;
+    std::string directory = cleanPath(*cwd);
+    while (true) {
+        if (auto project = ReadProjectSettings(directory)) return project;
+        std::string parent = parentDirectory(directory);
+        if (parent == directory) return std::nullopt;
+        directory = parent;
+    }
+}
+
+std::optional<std::string> ReadGlobalProjectSettings() {
+    auto settings = readGlobalSettingsFile();
+    if (!settings || settings->Project.empty()) return std::nullopt;
+    return settings->Project;
+}
+
+Status WriteGlobalProjectSettings(const std::string& project) {
+    GlobalSettings settings;
+    auto path = GlobalSettingsFile();
+    if (!path) return path.error();
+    if (pathExists(*path)) {
+        auto stored = readGlobalSettingsFile();
+        if (!stored) return stored.error();
+        settings = std::move(*stored);
+    }
+    settings.Project = project;
+    return settings.Save();
+}
+
+std::optional<std::string> DetectGitRoot() {
+    auto run = runCapture({"git", "rev-parse", "--show-toplevel"});
+    if (!run || run->exitStatus != 0) return std::nullopt;
+    std::string_view output = trimSpace(run->out);
+    if (output.empty()) return std::nullopt;
+    return cleanPath(std::string(output));
+}
+
+SettingsContext LoadSettingsContext() {
+    SettingsContext context;
+    if (auto root = DetectGitRoot()) {
+        context.GitRoot = *root;
+        context.HasGitRoot = true;
+        if (auto project = ReadProjectSettings(*root)) {
+            context.ProjectSettings.Project = *project;
+            context.HasProjectSettings = true;
+        }
+    }
+    if (auto project = ReadGlobalProjectSettings()) {
+        context.GlobalProjectSettings.Project = *project;
+        context.HasGlobalProjectSettings = true;
+    }
+    return context;
+}
+
+}  // namespace quillmar

@@ -1,0 +1,88 @@
+#pragma once
+// The settings directory and its files: settings.json, the repository's
+// .quillmar.json, and the git root detection.
+#include <optional>
+#include <string>
+
+#include "util/result.h"
+#include "wire/codec.h"
+
+namespace quillmar {
+
+// The HTTPS origin of the service's web application and API.
+inline constexpr const char* kDefaultEndpointBase = "https://app.quillmar.io";
+
+struct Application {
+    std::string Organization;
+    std::string Name;
+    wire::List<std::string> AvailableHosts;
+    std::string Signature;
+    bool HasAiAgentsFeature = false;
+};
+
+inline auto wireFields(const Application*) {
+    using namespace wire;
+    return std::tuple{field("organization", &Application::Organization), field("name", &Application::Name),
+                      field("availableHosts", &Application::AvailableHosts),
+                      field("signature", &Application::Signature),
+                      field("hasAiAgentsFeature", &Application::HasAiAgentsFeature, OmitEmpty)};
+}
+
+struct GlobalSettings {
+    std::string Token;
+    wire::Map<Application> Applications;
+    std::string EndpointBase;
+    std::string Project;
+
+    // The configured endpoint, or the default endpoint base.
+    std::string Endpoint() const { return EndpointBase.empty() ? kDefaultEndpointBase : EndpointBase; }
+    Status Save() const;
+};
+
+inline auto wireFields(const GlobalSettings*) {
+    using namespace wire;
+    return std::tuple{field("token", &GlobalSettings::Token, OmitEmpty),
+                      field("apps", &GlobalSettings::Applications, OmitEmpty),
+                      field("endpoint", &GlobalSettings::EndpointBase, OmitEmpty),
+                      field("project", &GlobalSettings::Project, OmitEmpty)};
+}
+
+struct ProjectSettings {
+    std::string Project;
+};
+
+inline auto wireFields(const ProjectSettings*) { return std::tuple{wire::field("project", &ProjectSettings::Project)}; }
+
+struct SettingsContext {
+    std::string GitRoot;
+    bool HasGitRoot = false;
+    quillmar::ProjectSettings ProjectSettings;
+    bool HasProjectSettings = false;
+    quillmar::ProjectSettings GlobalProjectSettings;
+    bool HasGlobalProjectSettings = false;
+};
+
+inline constexpr const char* kProjectSettingsFileName = ".quillmar.json";
+
+// The settings directory; fails with "cannot find user home".
+Result<std::string> SettingsDir();
+Result<std::string> GlobalSettingsFile();
+Result<std::string> RunHistoryFile();
+Result<std::string> TraceCacheFile();
+
+bool HasGlobalSettings();
+// Reads settings.json and refreshes the project list from the backend.
+Result<GlobalSettings> GetGlobalSettings();
+Result<GlobalSettings> readGlobalSettingsFile();
+Status writeGlobalSettingsFile(const GlobalSettings& settings);
+
+Status WriteProjectSettings(const std::string& directory, const std::string& project);
+std::optional<std::string> ReadProjectSettings(const std::string& directory);
+std::optional<std::string> ReadProjectSettingsFromWorkingDirectory();
+std::optional<std::string> ReadGlobalProjectSettings();
+Status WriteGlobalProjectSettings(const std::string& project);
+
+std::optional<std::string> DetectGitRoot();
+SettingsContext LoadSettingsContext();
+
+}  // namespace quillmar

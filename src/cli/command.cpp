@@ -1,0 +1,166 @@
+#include "cli/command.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace quillmar::cli {
+
+std::string Flag::typeName() const {
+    switch (type) {
+        case FlagType::String: return "string";
+        case FlagType::Int: return "int";
+        case FlagType::Bool: return "";
+    }
+    return "";
+}
+
+std::string Flag::defaultText() const {
+    switch (type) {
+        case FlagType::String: return defaultString;
+        case FlagType::Int: return std::to_string(defaultInt);
+        case FlagType::Bool: return defaultBool ? "true" : "false";
+    }
+    return "";
+}
+
+bool Flag::defaultIsZero() const {
+    switch (type) {
+        case FlagType::String: return defaultString.empty();
+        case FlagType::Int: return defaultInt == 0;
+        case FlagType::Bool: return !defaultBool;
+    }
+    return true;
+}
+
+std::string Flag::helpName() const {
+    if (shorthand) return std::string("-") + shorthand + ", --" + name;
+    return "--" + name;
+}
+
+namespace {
+const Flag& requireFlag(Command& command, const std::string& name) {
+    const Flag* flag = command.findFlag(name);
+    if (!flag) throw std::logic_error("command " + command.commandPath() + " has no flag --" + name);
+    return *flag;
+}
+}  // namespace
+
+const std::string& Invocation::flagString(const std::string& name) const {
+    const Flag& flag = requireFlag(command, name);
+    return flag.boundString ? *flag.boundString : flag.stringValue;
+}
+bool Invocation::flagBool(const std::string& name) const { return requireFlag(command, name).boolValue; }
+int64_t Invocation::flagInt(const std::string& name) const { return requireFlag(command, name).intValue; }
+bool Invocation::flagChanged(const std::string& name) const { return requireFlag(command, name).changed; }
+
+std::string Command::name() const {
+    auto end = use.find(' ');
+    return end == std::string::npos ? use : use.substr(0, end);
+}
+
+std::string Command::commandPath() const {
+    return parent_ ? parent_->commandPath() + " " + name() : name();
+}
+
+std::string Command::useLine() const {
+    std::string line = parent_ ? parent_->commandPath() + " " + use : use;
+    if (hasVisibleFlags() && line.find("[flags]") == std::string::npos) line += " [flags]";
+    return line;
+}
+
+bool Command::hasAlias(const std::string& word) const {
+    return std::find(aliases.begin(), aliases.end(), word) != aliases.end();
+}
+
+Command& Command::addCommand(std::unique_ptr<Command> child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    return *children_.back();
+}
+
+Command& Command::addCommand(std::string use, std::string shortText) {
+    return addCommand(std::make_unique<Command>(std::move(use), std::move(shortText)));
+}
+
+Command* Command::findChild(const std::string& word) const {
+    for (const auto& child : children_)
+        if (child->name() == word || child->hasAlias(word)) return child.get();
+    return nullptr;
+}
+
+namespace {
+Flag& pushFlag(std::vector<std::unique_ptr<Flag>>& flags, std::string name, char shorthand, FlagType type,
+               std::string usage) {
+    auto flag = std::make_unique<Flag>();
+    flag->name = std::move(name);
+    flag->shorthand = shorthand;
+    flag->type = type;
+    flag->usage = std::move(usage);
+    flags.push_back(std::move(flag));
+    return *flags.back();
+}
+}  // namespace
+
+Flag& Command::addStringFlag(std::string name, char shorthand, std::string defaultValue, std::string usage) {
+    Flag& flag = pushFlag(flags_, std::move(name), shorthand, FlagType::String, std::move(usage));
+    flag.defaultString = flag.stringValue = std::move(defaultValue);
+    return flag;
+}
+
+Flag& Command::addBoolFlag(std::string name, char shorthand, bool defaultValue, std::string usage) {
+    Flag& flag = pushFlag(flags_, std::move(name), shorthand, FlagType::Bool, std::move(usage));
+    flag.defaultBool = flag.boolValue = defaultValue;
+    return flag;
+}
+
+Flag& Command::addIntFlag(std::string name, char shorthand, int64_t defaultValue, std::string usage) {
+    Flag& flag = pushFlag(flags_, std::move(name), shorthand, FlagType::Int, std::move(usage));
+    flag.defaultInt = flag.intValue = defaultValue;
+    return flag;
+}
+
+void Command::markMutuallyExclusive(std::vector<std::string> names) { exclusiveGroups.push_back(std::move(names)); }
+
+Flag* Command::findFlag(const std::string& flagName) {
+    for (auto& flag : flags_)
+        if (flag->name == flagName) return flag.get();
+    return nullptr;
+}
+
+Flag* Command::findShorthand(char c) {
+    for (auto& flag : flags_)
+        if (flag->shorthand == c) return flag.get();
+    return nullptr;
+}
+
+std::vector<const Flag*> Command::sortedFlags() const {
+    std::vector<const Flag*> sorted;
+    for (const auto& flag : flags_) sorted.push_back(flag.get());
+    std::sort(sorted.begin(), sorted.end(), [](const Flag* a, const Flag* b) { return a->name < b->name; });
+    return sorted;
+}
+
+bool Command::hasVisibleFlags() const {
+    return std::any_of(flags_.begin(), flags_.end(), [](const auto& flag) { return !flag->hidden; });
+}
+
+void Command::resetFlags() {
+    for (auto& flag : flags_) {
+        flag->stringValue = flag->defaultString;
+        flag->boolValue = flag->defaultBool;
+        flag->intValue = flag->defaultInt;
+        flag->changed = false;
+    }
+}
+
+void Command::ensureHelpFlag() {
+    if (!findFlag("help")) addBoolFlag("help", 'h', false, "help for " + name());
+}
+
+bool Command::isAvailable() const {
+    if (hidden || isHelpCommand) return false;
+    if (runnable()) return true;
+    return std::any_of(children_.begin(), children_.end(), [](const auto& child) { return child->isAvailable(); });
+}
+
+}  // namespace quillmar::cli

@@ -1,0 +1,136 @@
+#pragma once
+// The command tree: commands declare their use line, texts, flags and
+// argument rule; the parser (parser.h) decides what runs.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillmar::cli {
+
+enum class FlagType { String, Bool, Int };
+
+struct Flag {
+    std::string name;
+    char shorthand = 0;
+    FlagType type = FlagType::String;
+    std::string usage;
+    bool hidden = false;
+
+    std::string defaultString;
+    bool defaultBool = false;
+    int64_t defaultInt = 0;
+
+    // Current value; starts as the default.
+    std::string stringValue;
+    bool boolValue = false;
+    int64_t intValue = 0;
+    bool changed = false;
+
+    // Where a program-wide variable shares the value (bound flags).
+    std::string* boundString = nullptr;
+
+    std::string typeName() const;          // "string", "int" or "" for booleans
+    std::string defaultText() const;       // the default as help shows it
+    bool defaultIsZero() const;
+    std::string helpName() const;          // "-m, --minutes" or "--minutes"
+};
+
+// Positional-argument rules.
+struct ArgsRule {
+    enum Kind { None, Any, AtMost, Range, Exact } kind = None;
+    int min = 0;
+    int max = 0;
+
+    static ArgsRule none() { return {None, 0, 0}; }
+    static ArgsRule any() { return {Any, 0, 0}; }
+    static ArgsRule atMost(int n) { return {AtMost, 0, n}; }
+    static ArgsRule range(int lo, int hi) { return {Range, lo, hi}; }
+    static ArgsRule exactly(int n) { return {Exact, n, n}; }
+};
+
+class Command;
+
+// What a handler sees: its command (for flag values) and its positional words.
+struct Invocation {
+    Command& command;
+    std::vector<std::string> args;
+
+    const std::string& flagString(const std::string& name) const;
+    bool flagBool(const std::string& name) const;
+    int64_t flagInt(const std::string& name) const;
+    bool flagChanged(const std::string& name) const;
+};
+
+// Handlers throw CommandError (errors.h) for user-facing failures.
+using Handler = std::function<void(Invocation&)>;
+
+// Shell completion of positional arguments: candidates for the word being
+// completed, a directive and active-help messages.
+struct Completion {
+    std::vector<std::string> candidates;
+    unsigned directive = 0;
+    std::vector<std::string> activeHelp;
+};
+using ArgsCompleter = std::function<Completion(Invocation&, const std::string& toComplete)>;
+
+class Command {
+public:
+    std::string use;
+    std::vector<std::string> aliases;
+    std::string shortText;
+    std::string longText;
+    std::string example;
+    ArgsRule args = ArgsRule::none();
+    Handler handler;
+    std::map<std::string, std::string> annotations;
+    bool hidden = false;
+    bool stopAtFirstPositional = false;
+    bool isHelpCommand = false;  // the parser's own `help` command
+    std::vector<std::vector<std::string>> exclusiveGroups;
+    ArgsCompleter completeArgs;
+    std::map<std::string, std::vector<std::string>> flagValueCandidates;
+
+    Command() = default;
+    Command(std::string use, std::string shortText) : use(std::move(use)), shortText(std::move(shortText)) {}
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    std::string name() const;
+    std::string commandPath() const;
+    std::string useLine() const;
+    bool runnable() const { return static_cast<bool>(handler); }
+    bool hasAlias(const std::string& word) const;
+    Command* parent() const { return parent_; }
+    bool isRoot() const { return parent_ == nullptr; }
+
+    Command& addCommand(std::unique_ptr<Command> child);
+    Command& addCommand(std::string use, std::string shortText);
+    const std::vector<std::unique_ptr<Command>>& children() const { return children_; }
+    Command* findChild(const std::string& word) const;  // by name or alias
+
+    Flag& addStringFlag(std::string name, char shorthand, std::string defaultValue, std::string usage);
+    Flag& addBoolFlag(std::string name, char shorthand, bool defaultValue, std::string usage);
+    Flag& addIntFlag(std::string name, char shorthand, int64_t defaultValue, std::string usage);
+    void markMutuallyExclusive(std::vector<std::string> names);
+
+    Flag* findFlag(const std::string& name);
+    Flag* findShorthand(char c);
+    // Flags sorted by name, the order in which help lists them.
+    std::vector<const Flag*> sortedFlags() const;
+    bool hasVisibleFlags() const;
+    void resetFlags();
+    void ensureHelpFlag();
+
+    bool isAvailable() const;
+
+private:
+    Command* parent_ = nullptr;
+    std::vector<std::unique_ptr<Command>> children_;
+    std::vector<std::unique_ptr<Flag>> flags_;
+};
+
+}  // namespace quillmar::cli

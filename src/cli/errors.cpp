@@ -1,0 +1,29 @@
+#include "cli/errors.h"
+
+#include <cstdio>
+
+#include "term/style.h"
+#include "util/strings.h"
+
+namespace quillmar::cli {
+
+CommandError newCommandError(int exitStatus, const std::string& text, bool usage) {
+    return CommandError(exitStatus, "\n" + text, usage);
+}
+
+CommandError NewCommandError(int exitStatus, const std::string& text) { return newCommandError(exitStatus, text, false); }
+
+CommandError NewUsageError(int exitStatus, const std::string& text) { return newCommandError(exitStatus, text, true); }
+
+CommandError toCommandError(const std::exception& error) {
+    if (auto* commandError = dynamic_cast<const CommandError*>(&error)) return *commandError;
+    return CommandError(1, std::string("\n") + error.what(), true);
+}
+
+void printCommandError(const CommandError& error) {
+    std::fflush(stdout);
+    std::string line = std::string(kRed) + "Error: " + std::string(trimSpace(error.Error())) + std::string(kReset) + "\n";
+    std::fputs(line.c_str(), stderr);
+}
+
+}  // namespace quillmar::cli

@@ -1,0 +1,316 @@
+#include "cli/parser.h"
+
+#include <algorithm>
+#include <climits>
+#include <fmt/format.h>
+
+#include "term/quote.h"
+#include "util/strings.h"
+
+namespace quillmar::cli {
+
+namespace {
+
+bool isBoolFlag(Command& command, std::string_view name) {
+    Flag* flag = command.findFlag(std::string(name));
+    return flag && flag->type == FlagType::Bool;
+}
+
+bool isBoolShorthand(Command& command, char c) {
+    Flag* flag = command.findShorthand(c);
+    return flag && flag->type == FlagType::Bool;
+}
+
+// True when `word` is a flag whose value is the next word ("--name v", "-n v").
+bool takesNextWord(Command& command, const std::string& word) {
+    if (contains(word, "=")) return false;
+    if (startsWith(word, "--")) return !isBoolFlag(command, std::string_view(word).substr(2));
+    if (startsWith(word, "-") && word.size() == 2) return !isBoolShorthand(command, word[1]);
+    return false;
+}
+
+// The words of `words` that may name subcommands: flags and their values removed.
+std::vector<std::string> stripFlags(Command& command, const std::vector<std::string>& words) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--") break;
+        if (takesNextWord(command, word)) {
+            if (words.size() - i <= 2) break;
+            ++i;
+            continue;
+        }
+        if (!word.empty() && word[0] != '-') names.push_back(word);
+    }
+    return names;
+}
+
+std::vector<std::string> withoutFirst(Command& command, const std::vector<std::string>& words, const std::string& name) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--") break;
+        if (takesNextWord(command, word)) {
+            ++i;
+            continue;
+        }
+        if (!startsWith(word, "-") && word == name) {
+            std::vector<std::string> rest(words.begin(), words.begin() + static_cast<long>(i));
+            rest.insert(rest.end(), words.begin() + static_cast<long>(i) + 1, words.end());
+            return rest;
+        }
+    }
+    return words;
+}
+
+void setFlag(Flag& flag, const std::string& value) {
+    std::string reason;
+    switch (flag.type) {
+        case FlagType::String:
+            flag.stringValue = value;
+            if (flag.boundString) *flag.boundString = value;
+            break;
+        case FlagType::Bool:
+            if (auto parsed = parseBoolean(value, &reason)) {
+                flag.boolValue = *parsed;
+                break;
+            }
+            throw ParseError(fmt::format("invalid argument {} for {} flag: {}", goQuote(value),
+                                         goQuote(flag.helpName()), reason));
+        case FlagType::Int:
+            if (auto parsed = parseInteger(value, &reason)) {
+                flag.intValue = *parsed;
+                break;
+            }
+            throw ParseError(fmt::format("invalid argument {} for {} flag: {}", goQuote(value),
+                                         goQuote(flag.helpName()), reason));
+    }
+    flag.changed = true;
+}
+
+// "--name", "--name=value" or "--name value"; returns the index of the last word used.
+size_t parseLongFlag(Command& command, const std::vector<std::string>& words, size_t i) {
+    const std::string& word = words[i];
+    std::string name = word.substr(2);
+    if (name.empty() || name[0] == '-' || name[0] == '=') throw ParseError("bad flag syntax: " + word);
+    std::optional<std::string> value;
+    if (auto eq = name.find('='); eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name.resize(eq);
+    }
+    Flag* flag = command.findFlag(name);
+    if (!flag) throw ParseError("unknown flag: --" + name);
+    if (!value) {
+        if (flag->type == FlagType::Bool) {
+            value = "true";
+        } else if (i + 1 < words.size()) {
+            value = words[++i];
+        } else {
+            throw ParseError("flag needs an argument: " + word);
+        }
+    }
+    setFlag(*flag, *value);
+    return i;
+}
+
+// "-abc", "-fvalue", "-f=value" or "-f value"; returns the index of the last word used.
+size_t parseShortFlags(Command& command, const std::vector<std::string>& words, size_t i) {
+    std::string shorthands = words[i].substr(1);
+    while (!shorthands.empty()) {
+        char c = shorthands[0];
+        Flag* flag = command.findShorthand(c);
+        if (!flag)
+            throw ParseError(fmt::format("unknown shorthand flag: {} in -{}", goQuote(std::string(1, c)),
+                                         shorthands));
+        std::string value;
+        std::string remaining = shorthands.substr(1);
+        if (shorthands.size() > 2 && shorthands[1] == '=') {
+            value = shorthands.substr(2);
+            remaining.clear();
+        } else if (flag->type == FlagType::Bool) {
+            value = "true";
+        } else if (shorthands.size() > 1) {
+            value = shorthands.substr(1);
+            remaining.clear();
+        } else if (i + 1 < words.size()) {
+            value = words[++i];
+        } else {
+            throw ParseError(fmt::format("flag needs an argument: {} in -{}", goQuote(std::string(1, c)),
+                                         shorthands));
+        }
+        setFlag(*flag, value);
+        shorthands = remaining;
+    }
+    return i;
+}
+
+std::string syntaxError(std::string_view function, std::string_view text, std::string_view what) {
+    return fmt::format("strconv.{}: parsing {}: {}", function, goQuote(text), what);
+}
+
+}  // namespace
+
+Command& findCommand(Command& root, const std::vector<std::string>& words, std::vector<std::string>& rest) {
+    Command* command = &root;
+    rest = words;
+    while (true) {
+        std::vector<std::string> names = stripFlags(*command, rest);
+        if (names.empty()) return *command;
+        Command* next = command->findChild(names.front());
+        if (!next) return *command;
+        rest = withoutFirst(*command, rest, names.front());
+        command = next;
+    }
+}
+
+void parseFlags(Command& command, const std::vector<std::string>& words, std::vector<std::string>& positionals) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word.size() < 2 || word[0] != '-') {
+            positionals.push_back(word);
+            if (command.stopAtFirstPositional) {
+                positionals.insert(positionals.end(), words.begin() + static_cast<long>(i) + 1, words.end());
+                return;
+            }
+            continue;
+        }
+        if (word == "--") {
+            positionals.insert(positionals.end(), words.begin() + static_cast<long>(i) + 1, words.end());
+            return;
+        }
+        i = word[1] == '-' ? parseLongFlag(command, words, i) : parseShortFlags(command, words, i);
+    }
+}
+
+void validateArgs(const Command& command, const std::vector<std::string>& args) {
+    const int count = static_cast<int>(args.size());
+    const ArgsRule& rule = command.args;
+    switch (rule.kind) {
+        case ArgsRule::Any: return;
+        case ArgsRule::None:
+            if (count > 0)
+                throw ParseError(fmt::format("unknown command {} for {}", goQuote(args[0]),
+                                             goQuote(command.commandPath())));
+            return;
+        case ArgsRule::AtMost:
+            if (count > rule.max)
+                throw ParseError(fmt::format("accepts at most {} arg(s), received {}", rule.max, count));
+            return;
+        case ArgsRule::Range:
+            if (count < rule.min || count > rule.max)
+                throw ParseError(
+                    fmt::format("accepts between {} and {} arg(s), received {}", rule.min, rule.max, count));
+            return;
+        case ArgsRule::Exact:
+            if (count != rule.min) throw ParseError(fmt::format("accepts {} arg(s), received {}", rule.min, count));
+            return;
+    }
+}
+
+void validateExclusiveFlags(Command& command) {
+    std::vector<std::vector<std::string>> groups = command.exclusiveGroups;
+    std::sort(groups.begin(), groups.end(),
+              [](const auto& a, const auto& b) { return join(a, " ") < join(b, " "); });
+    for (const auto& group : groups) {
+        std::vector<std::string> set;
+        for (const auto& name : group) {
+            Flag* flag = command.findFlag(name);
+            if (flag && flag->changed) set.push_back(name);
+        }
+        if (set.size() < 2) continue;
+        std::sort(set.begin(), set.end());
+        throw ParseError(fmt::format("if any flags in the group [{}] are set none of the others can be; [{}] were all set",
+                                     join(group, " "), join(set, " ")));
+    }
+}
+
+std::optional<int64_t> parseInteger(std::string_view text, std::string* reason) {
+    auto fail = [&](std::string_view what) -> std::optional<int64_t> {
+        if (reason) *reason = syntaxError("ParseInt", text, what);
+        return std::nullopt;
+    };
+    std::string_view s = text;
+    if (s.empty()) return fail("invalid syntax");
+    bool negative = false;
+    if (s[0] == '+' || s[0] == '-') {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    bool prefixed = false;
+    if (s.size() >= 2 && s[0] == '0') {
+        char p = static_cast<char>(s[1] | 0x20);
+        if (p == 'x') base = 16, s.remove_prefix(2), prefixed = true;
+        else if (p == 'o') base = 8, s.remove_prefix(2), prefixed = true;
+        else if (p == 'b') base = 2, s.remove_prefix(2), prefixed = true;
+        else base = 8, s.remove_prefix(1), prefixed = true;
+    }
+    if (s.empty()) return fail("invalid syntax");
+    // Underscores may only separate digits, and only with a base prefix.
+    char previous = '0';
+    unsigned __int128 value = 0;
+    bool overflow = false;
+    bool sawDigit = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '_') {
+            if (!prefixed || previous == '_') return fail("invalid syntax");
+            previous = '_';
+            continue;
+        }
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'z') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'Z') digit = c - 'A' + 10;
+        else return fail("invalid syntax");
+        if (digit >= base) return fail("invalid syntax");
+        previous = c;
+        sawDigit = true;
+        if (!overflow) {
+            value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+            if (value > static_cast<unsigned __int128>(UINT64_MAX)) overflow = true;
+        }
+    }
+    if (!sawDigit || previous == '_') return fail("invalid syntax");
+    const unsigned __int128 limit = negative ? static_cast<unsigned __int128>(INT64_MAX) + 1 : INT64_MAX;
+    if (overflow || value > limit) return fail("value out of range");
+    if (negative) return static_cast<int64_t>(-static_cast<__int128>(value));
+    return static_cast<int64_t>(value);
+}
+
+std::optional<bool> parseBoolean(std::string_view text, std::string* reason) {
+    static const char* const truthy[] = {"1", "t", "T", "TRUE", "true", "True"};
+    static const char* const falsy[] = {"0", "f", "F", "FALSE", "false", "False"};
+    for (const char* word : truthy)
+        if (text == word) return true;
+    for (const char* word : falsy)
+        if (text == word) return false;
+    if (reason) *reason = syntaxError("ParseBool", text, "invalid syntax");
+    return std::nullopt;
+}
+
+ExecuteResult executeCommand(Command& root, const std::vector<std::string>& words, HelpFunction showHelp) {
+    ExecuteResult result;
+    std::vector<std::string> rest;
+    Command& command = findCommand(root, words, rest);
+    result.selected = &command;
+    try {
+        command.ensureHelpFlag();
+        std::vector<std::string> positionals;
+        parseFlags(command, rest, positionals);
+        if (command.findFlag("help")->boolValue || !command.runnable()) {
+            showHelp(command);
+            return result;
+        }
+        validateArgs(command, positionals);
+        validateExclusiveFlags(command);
+        Invocation invocation{command, std::move(positionals)};
+        command.handler(invocation);
+    } catch (const CommandError& error) {
+        result.error = error;
+    } catch (const ParseError& error) {
+        result.error = toCommandError(error);
+    }
+    return result;
+}
+
+}  // namespace quillmar::cli

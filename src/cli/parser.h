@@ -1,0 +1,47 @@
+#pragma once
+// GNU-style command-line parsing over the command tree.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/errors.h"
+
+namespace quillmar::cli {
+
+// Walks the words down the tree (skipping flags and their values) to the
+// command they name; `rest` receives the words left for that command.
+Command& findCommand(Command& root, const std::vector<std::string>& words, std::vector<std::string>& rest);
+
+// Parses the flags of `command` from `words`, leaving positional words in
+// `positionals`. Throws ParseError.
+void parseFlags(Command& command, const std::vector<std::string>& words, std::vector<std::string>& positionals);
+
+// Checks the command's positional-argument rule. Throws ParseError.
+void validateArgs(const Command& command, const std::vector<std::string>& args);
+
+// Checks mutually exclusive flag groups. Throws ParseError.
+void validateExclusiveFlags(Command& command);
+
+// Integer with base prefixes (0x, 0o or leading 0, 0b), underscores between
+// digits when a prefix is given, into a 64-bit signed integer.
+// On failure returns the reason, e.g. `strconv.ParseInt: parsing "x": invalid syntax`.
+std::optional<int64_t> parseInteger(std::string_view text, std::string* reason);
+std::optional<bool> parseBoolean(std::string_view text, std::string* reason);
+
+// Shows a command's help; installed by the shell.
+using HelpFunction = void (*)(Command&);
+
+struct ExecuteResult {
+    Command* selected = nullptr;
+    std::optional<CommandError> error;
+};
+
+// Selects the command for `words` (the process arguments without the
+// program name) and runs it. `showHelp` is called for -h/--help and for
+// commands without a handler.
+ExecuteResult executeCommand(Command& root, const std::vector<std::string>& words, HelpFunction showHelp);
+
+}  // namespace quillmar::cli

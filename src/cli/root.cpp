@@ -1,0 +1,96 @@
+#include "cli/root.h"
+
+#include <cstdio>
+
+#include "cli/completion.h"
+#include "cli/errors.h"
+#include "cli/help.h"
+#include "cli/parser.h"
+#include "commands/registry.h"
+
+namespace quillmar::cli {
+
+namespace {
+std::string programVersion;
+
+Command& addHelpCommand(Command& root) {
+    auto help = std::make_unique<Command>("help [command]", "Help about any command");
+    help->longText =
+        "Help provides help for any command in the application.\nSimply type quillmar help [path to command] for full details.";
+    help->args = ArgsRule::any();
+    help->isHelpCommand = true;
+    help->handler = [](Invocation& invocation) {
+        Command* target = &invocation.command;
+        while (target->parent()) target = target->parent();
+        for (const auto& word : invocation.args) {
+            Command* next = target->findChild(word);
+            if (!next) break;
+            target = next;
+        }
+        renderCommandHelp(*target);
+    };
+    Command& added = root.addCommand(std::move(help));
+    annotateRootCommand("additional", added);
+    return added;
+}
+}  // namespace
+
+const std::map<std::string, int>& rootHelpOrderByName() {
+    static const std::map<std::string, int> table = {
+        {"init", 5},         {"import", 10},    {"skill", 15},     {"list", 20},        {"project", 25},
+        {"service", 27},     {"observation", 28}, {"incident", 29}, {"transaction", 30}, {"error", 31},
+        {"non-fatal", 32},   {"slow-sql", 33},  {"run", 34},       {"event", 40},       {"trace", 45},
+        {"tracepoint", 50},  {"cache", 55},     {"version", 60},   {"help", 70},
+    };
+    return table;
+}
+
+const std::string& version() { return programVersion; }
+
+void annotateRootCommand(const std::string& group, Command& command) {
+    command.annotations["quillmar.help.group"] = group;
+    auto it = rootHelpOrderByName().find(command.name());
+    if (it != rootHelpOrderByName().end()) command.annotations["quillmar.help.order"] = std::to_string(it->second);
+    else command.annotations.erase("quillmar.help.order");
+}
+
+Command& addRootCommand(Command& root, const std::string& group, std::unique_ptr<Command> command) {
+    annotateRootCommand(group, *command);
+    return root.addCommand(std::move(command));
+}
+
+std::unique_ptr<Command> buildRootCommand() {
+    auto root = std::make_unique<Command>("quillmar", "Quillmar Profiling CLI");
+    root->longText = "Quillmar Profiling CLI";
+    commands::registerAllCommands(*root);
+    addHelpCommand(*root);
+    addCompletionCommand(*root);
+    return root;
+}
+
+int executeRootCommand(Command& root, const std::vector<std::string>& words) {
+    ExecuteResult result = executeCommand(root, words, renderCommandHelp);
+    std::fflush(stdout);
+    if (!result.error) return 0;
+    const CommandError& error = *result.error;
+    if (error.Usage()) {
+        printCommandError(error);
+        std::fputs("\n", stderr);
+        renderCommandUsage(result.selected ? *result.selected : root);
+    } else {
+        std::fputs("\n", stderr);
+        printCommandError(error);
+    }
+    return error.ExitStatus();
+}
+
+int Execute(const std::string& versionString, int argc, char** argv) {
+    programVersion = versionString;
+    auto root = buildRootCommand();
+    std::vector<std::string> words(argv + 1, argv + argc);
+    int status = executeRootCommand(*root, words);
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace quillmar::cli

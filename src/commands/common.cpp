@@ -1,0 +1,54 @@
+#include "commands/common.h"
+
+#include <cstdio>
+
+namespace quillmar::commands {
+
+cli::CommandError printSettingsMissingNotice(SettingsNotice variant, const std::string& settingsError) {
+    std::string base = kDefaultEndpointBase;
+    if (auto stored = readGlobalSettingsFile()) base = stored->Endpoint();
+    const char* first = "";
+    std::string visit = "Visit " + base + "/user/cli-import-settings to continue";
+    switch (variant) {
+        case SettingsNotice::RunningTraces: first = "You must import profiling settings before running traces."; break;
+        case SettingsNotice::ListingProjects: first = "You must import profiling settings before listing projects."; break;
+        case SettingsNotice::CreatingEvents:
+            first = "You must import profiling settings before creating events.";
+            visit += ".";
+            break;
+    }
+    std::printf("%s\n%s\nFollow the instructions on the webpage to import your settings.\n", first, visit.c_str());
+    return cli::NewCommandError(10, settingsError);
+}
+
+GlobalSettings loadSettings() {
+    auto settings = GetGlobalSettings();
+    if (!settings) throw cli::NewCommandError(10, settings.errorText());
+    return std::move(*settings);
+}
+
+GlobalSettings loadSettingsWithNotice(SettingsNotice variant) {
+    auto settings = GetGlobalSettings();
+    if (!settings) throw printSettingsMissingNotice(variant, settings.errorText());
+    return std::move(*settings);
+}
+
+ResolvedApplication resolveProject(const GlobalSettings& settings, const ApplicationResolutionOptions& options) {
+    auto resolved = ResolveApplication(settings, options);
+    if (!resolved) throw cli::NewCommandError(1, resolved.errorText());
+    return std::move(*resolved);
+}
+
+std::string resolveOptionalProjectArgument(const std::vector<std::string>& args) {
+    return args.size() == 1 ? args[0] : std::string();
+}
+
+ProjectAndId splitProjectAndId(const std::vector<std::string>& args) {
+    if (args.size() >= 2) return {args[0], args[1]};
+    if (args.size() == 1) return {"", args[0]};
+    return {};
+}
+
+cli::CommandError backendFailure(const Error& error) { return cli::NewCommandError(10, error.text); }
+
+}  // namespace quillmar::commands

@@ -1,0 +1,7 @@
+#include "commands/registry.h"
+
+namespace quillmar::commands {
+
+void registerInitCommand(cli::Command&) {}
+
+}  // namespace quillmar::commands

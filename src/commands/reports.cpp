@@ -1,0 +1,7 @@
+#include "commands/registry.h"
+
+namespace quillmar::commands {
+
+void registerReportCommands(cli::Command&) {}
+
+}  // namespace quillmar::commands
