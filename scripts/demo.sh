@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs quillmar against the local
+# sandbox backend with a throw-away settings directory.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build quillmar quillmar-sandbox >/dev/null
+
+workdir=$(mktemp -d)
+sandbox_out="$workdir/sandbox.out"
+./build/tools/sandbox/quillmar-sandbox --port 0 --token demo-token >"$sandbox_out" 2>&1 &
+sandbox_pid=$!
+trap 'kill "$sandbox_pid" 2>/dev/null || true; rm -rf "$workdir"' EXIT
+
+for _ in $(seq 1 100); do
+  grep -q '^listening on ' "$sandbox_out" 2>/dev/null && break
+  sleep 0.05
+done
+base=$(sed -n 's/^listening on //p' "$sandbox_out" | head -n1)
+[ -n "$base" ] || { echo "sandbox did not start"; cat "$sandbox_out"; exit 1; }
+
+export QUILLMAR_SETTINGS_DIR="$workdir/settings"
+mkdir -p "$QUILLMAR_SETTINGS_DIR" "$workdir/app"
+cd "$workdir/app"
+quillmar=$OLDPWD/build/quillmar
+
+step() {
+  printf '\n\033[1;36m$ quillmar %s\033[0m\n' "$*"
+  "$quillmar" "$@" || echo "(exit status $?)"
+}
+
+printf '{"token":"demo-token","endpoint":"%s"}' "$base" >"$QUILLMAR_SETTINGS_DIR/settings.json"
+step version
+step list
+step --help
