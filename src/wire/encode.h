@@ -1,0 +1,104 @@
+#pragma once
+// Writing of typed values and wire records through a Writer.
+//
+// Record members are written in declaration order. An empty List or Map is
+// written as null unless it was received as (or marked) present; optionals
+// without a value are written as null, or left out with OmitAbsent.
+#include <string>
+#include <tuple>
+#include <type_traits>
+
+#include "wire/any.h"
+#include "wire/field.h"
+#include "wire/traits.h"
+#include "wire/writer.h"
+
+namespace quillmar::wire {
+
+template <class T>
+void writeValue(Writer& writer, const T& value);
+
+namespace detail {
+
+template <class T>
+bool isEmptyValue(const T& value) {
+    if constexpr (IsOptional<T>::value) {
+        return !value.has_value();
+    } else if constexpr (std::is_same_v<T, Any> || std::is_same_v<T, Json>) {
+        return value.is_null();
+    } else if constexpr (CustomEmptiness<T>) {
+        return wireIsEmpty(value);
+    } else if constexpr (std::is_same_v<T, std::string> || IsList<T>::value || IsMap<T>::value) {
+        return value.empty();
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        return value == T{};
+    } else {
+        return false;
+    }
+}
+
+template <class Record, class Member>
+void writeField(Writer& writer, const Field<Record, Member>& field, const Record& record) {
+    const Member& value = record.*(field.member);
+    if (field.options.has(OmitEmpty) && isEmptyValue(value)) return;
+    if constexpr (IsOptional<Member>::value) {
+        if (field.options.has(OmitAbsent) && !value) return;
+    }
+    writer.key(field.name);
+    writeValue(writer, value);
+}
+
+}  // namespace detail
+
+template <class T>
+void writeValue(Writer& writer, const T& value) {
+    if constexpr (IsOptional<T>::value) {
+        if (value) {
+            writeValue(writer, *value);
+        } else {
+            writer.null();
+        }
+    } else if constexpr (std::is_same_v<T, Any> || std::is_same_v<T, Json>) {
+        writeNode(writer, value);
+    } else if constexpr (IsList<T>::value) {
+        if (value.empty() && !value.present()) {
+            writer.null();
+            return;
+        }
+        writer.beginArray();
+        for (const auto& element : value) writeValue(writer, element);
+        writer.endArray();
+    } else if constexpr (IsMap<T>::value) {
+        if (value.empty() && !value.present()) {
+            writer.null();
+            return;
+        }
+        writer.beginObject();
+        for (const auto& [key, element] : value) {
+            writer.key(key);
+            writeValue(writer, element);
+        }
+        writer.endObject();
+    } else if constexpr (CustomEncoded<T>) {
+        wireEncode(writer, value);
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+        writer.string(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        writer.boolean(value);
+    } else if constexpr (Integer<T> && std::is_signed_v<T>) {
+        writer.integer(value);
+    } else if constexpr (Integer<T>) {
+        writer.unsignedInteger(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        writer.number(static_cast<double>(value));
+    } else if constexpr (WireRecord<T>) {
+        writer.beginObject();
+        std::apply([&](const auto&... field) { (detail::writeField(writer, field, value), ...); },
+                   wireFields(static_cast<const T*>(nullptr)));
+        writer.endObject();
+    } else {
+        static_assert(sizeof(T) == 0, "type has no wire form: declare wireFields or wireEncode for it");
+    }
+}
+
+}  // namespace quillmar::wire

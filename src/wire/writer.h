@@ -1,0 +1,59 @@
+#pragma once
+// The JSON text writer used for everything the program writes as JSON.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmar::wire {
+
+enum class Indent {
+    None,       // compact: no blanks, no line breaks
+    TwoBlanks,  // one member or element per line, two blanks per level
+};
+
+// Appends `text` as a JSON string literal: <, >, & and U+2028/U+2029 escaped
+// as \u003c, \u003e, \u0026, \u2028, \u2029; control characters as \n, \r, \t
+// or \u00XX; each byte of invalid UTF-8 as \ufffd.
+void appendQuoted(std::string& out, std::string_view text);
+
+// Appends the shortest text that reads back as `value`: plain decimals for
+// 1e-6 <= |value| < 1e21 (25 for 25.0), else exponent form (1e+21, 1e-07).
+// NaN and infinities, which JSON cannot hold, are written as null.
+void appendNumber(std::string& out, double value);
+
+// Streams a JSON document. Callers pair begin/end calls and put a key() before
+// each value inside an object.
+class Writer {
+public:
+    explicit Writer(Indent indent = Indent::None) : indent_(indent) {}
+
+    void beginObject();
+    void endObject();
+    void key(std::string_view name);
+    void beginArray();
+    void endArray();
+
+    void string(std::string_view text);
+    void integer(int64_t value);
+    void unsignedInteger(uint64_t value);
+    void number(double value);
+    void boolean(bool value);
+    void null();
+
+    const std::string& text() const { return out_; }
+    std::string take() { return std::move(out_); }
+
+private:
+    void beforeValue();
+    void beginContainer(char bracket);
+    void endContainer(char bracket);
+    void newLine(size_t depth);
+
+    std::string out_;
+    Indent indent_;
+    std::vector<size_t> entryCounts_;  // per open object or array
+    bool afterKey_ = false;
+};
+
+}  // namespace quillmar::wire

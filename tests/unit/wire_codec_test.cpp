@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "wire/codec.h"
+
+namespace quillmar {
+namespace {
+
+struct Call {
+    std::string name;
+    int64_t count = 0;
+};
+
+inline auto wireFields(const Call*) {
+    using namespace wire;
+    return std::tuple{field("name", &Call::name), field("count", &Call::count)};
+}
+
+struct Sample {
+    std::string id;
+    int64_t wallTime = 0;
+    int small = 0;
+    double impact = 0;
+    bool flag = false;
+    std::string note;
+    std::optional<std::string> owner;
+    std::optional<int64_t> limit;
+    wire::List<std::string> hosts;
+    wire::Map<int64_t> layers;
+    wire::Any extra;
+    wire::List<Call> calls;
+};
+
+inline auto wireFields(const Sample*) {
+    using namespace wire;
+    return std::tuple{field("id", &Sample::id),
+                      field("wallTime", &Sample::wallTime),
+                      field("small", &Sample::small),
+                      field("impact", &Sample::impact),
+                      field("flag", &Sample::flag, OmitEmpty),
+                      field("note", &Sample::note, OmitEmpty),
+                      field("owner", &Sample::owner, OmitAbsent),
+                      field("limit", &Sample::limit),
+                      field("hosts", &Sample::hosts),
+                      field("layers", &Sample::layers),
+                      field("extra", &Sample::extra, OmitEmpty),
+                      field("calls", &Sample::calls, OmitEmpty)};
+}
+
+Sample decodeSample(const std::string& text) {
+    Result<Sample> sample = wire::decode<Sample>(text);
+    EXPECT_TRUE(sample.ok()) << text << ": " << (sample.ok() ? "" : sample.errorText());
+    return sample.ok() ? *sample : Sample{};
+}
+
+TEST(WireCodecTest, MemberNamesMatchCaseInsensitivelyWithExactMatchWinning) {
+    struct Case {
+        std::string json;
+        std::string id;
+    };
+    const Case cases[] = {
+        {R"({"ID":"a","id":"b"})", "b"},
+        {R"({"id":"b","ID":"a"})", "b"},  // exact wins even when it comes first
+        {R"({"ID":"a","Id":"c"})", "c"},  // among inexact matches the last wins
+        {R"({"iD":"x","other":1,"ids":"no"})", "x"},
+        {"{\"\xC4\xB0\x64\":\"dotted\"}", ""},  // İ does not fold to ASCII i
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeSample(c.json).id, c.id) << c.json;
+    EXPECT_EQ(decodeSample(R"({"WALLTIME":7})").wallTime, 7);
+}
+
+struct Keyed {
+    std::string kind;
+};
+inline auto wireFields(const Keyed*) { return std::tuple{wire::field("kind", &Keyed::kind)}; }
+
+TEST(WireCodecTest, KeysFoldUnicodeCase) {
+    Result<Keyed> keyed = wire::decode<Keyed>("{\"\xE2\x84\xAAIND\":\"kelvin\"}");
+    ASSERT_TRUE(keyed.ok()) << keyed.errorText();
+    EXPECT_EQ(keyed->kind, "kelvin");
+}
+
+TEST(WireCodecTest, ListsAndMapsKeepAbsentNullAndEmptyApart) {
+    struct Case {
+        std::string json;
+        std::string written;
+    };
+    const Case cases[] = {
+        {R"({})", R"("hosts":null,"layers":null)"},
+        {R"({"hosts":null,"layers":null})", R"("hosts":null,"layers":null)"},
+        {R"({"hosts":[],"layers":{}})", R"("hosts":[],"layers":{})"},
+        {R"({"hosts":["a"],"layers":{"sql":2,"Io":1,"io":3}})", R"("hosts":["a"],"layers":{"Io":1,"io":3,"sql":2})"},
+        {R"({"layers":{"a":1,"a":2}})", R"("hosts":null,"layers":{"a":2})"},
+    };
+    const std::string prefix = R"({"id":"","wallTime":0,"small":0,"impact":0,"limit":null,)";
+    for (const Case& c : cases) {
+        EXPECT_EQ(wire::encode(decodeSample(c.json)), prefix + c.written + "}") << c.json;
+    }
+
+    // A top-level map of lists, as the run history is stored.
+    using History = wire::Map<wire::List<Call>>;
+    const std::string history = R"({"acme/a":[{"name":"x","count":2}],"acme/b":[],"acme/c":null})";
+    Result<History> decoded = wire::decode<History>(history);
+    ASSERT_TRUE(decoded.ok()) << decoded.errorText();
+    EXPECT_EQ(wire::encode(*decoded), history);
+}
+
+TEST(WireCodecTest, OmitEmptyAndOmitAbsent) {
+    Sample sample;
+    EXPECT_EQ(wire::encode(sample),
+              R"({"id":"","wallTime":0,"small":0,"impact":0,"limit":null,"hosts":null,"layers":null})");
+
+    sample.flag = true;
+    sample.note = "n";
+    sample.owner = "";
+    sample.limit = 0;
+    sample.extra = wire::Any::array();
+    sample.calls.push_back({"c", 1});
+    EXPECT_EQ(wire::encode(sample),
+              R"({"id":"","wallTime":0,"small":0,"impact":0,"flag":true,"note":"n","owner":"","limit":0,)"
+              R"("hosts":null,"layers":null,"extra":[],"calls":[{"name":"c","count":1}]})");
+
+    // null in the document empties optionals; absent members leave them alone.
+    Sample decoded = decodeSample(R"({"owner":"o","limit":null})");
+    EXPECT_EQ(decoded.owner, "o");
+    EXPECT_EQ(decoded.limit, std::nullopt);
+}
+
+TEST(WireCodecTest, ValuesOfTheWrongTypeAreErrorsNamingTheField) {
+    struct Case {
+        std::string json;
+        std::string error;
+    };
+    const Case cases[] = {
+        {R"({"wallTime":1.5})", R"(json: cannot unmarshal number 1.5 into field "wallTime" of type integer)"},
+        {R"({"wallTime":1.0})", R"(json: cannot unmarshal number 1.0 into field "wallTime" of type integer)"},
+        {R"({"wallTime":1e2})", R"(json: cannot unmarshal number 100.0 into field "wallTime" of type integer)"},
+        {R"({"wallTime":"12"})", R"(json: cannot unmarshal string into field "wallTime" of type integer)"},
+        {R"({"wallTime":18446744073709551615})",
+         R"(json: cannot unmarshal number 18446744073709551615 into field "wallTime" of type integer)"},
+        {R"({"small":3000000000})", R"(json: cannot unmarshal number 3000000000 into field "small" of type integer)"},
+        {R"({"impact":"0.5"})", R"(json: cannot unmarshal string into field "impact" of type number)"},
+        {R"({"id":5})", R"(json: cannot unmarshal number 5 into field "id" of type string)"},
+        {R"({"flag":1})", R"(json: cannot unmarshal number 1 into field "flag" of type boolean)"},
+        {R"({"hosts":"a"})", R"(json: cannot unmarshal string into field "hosts" of type list)"},
+        {R"({"layers":{"sql":true}})", R"(json: cannot unmarshal bool into field "layers" of type integer)"},
+        {R"({"calls":[{"count":"x"}]})", R"(json: cannot unmarshal string into field "calls.count" of type integer)"},
+        {R"({"calls":[3]})", R"(json: cannot unmarshal number 3 into field "calls" of type object)"},
+        {R"([])", R"(json: cannot unmarshal array into value of type object)"},
+        {R"("x")", R"(json: cannot unmarshal string into value of type object)"},
+    };
+    for (const Case& c : cases) {
+        Result<Sample> sample = wire::decode<Sample>(c.json);
+        ASSERT_FALSE(sample.ok()) << c.json;
+        EXPECT_EQ(sample.errorText(), c.error) << c.json;
+    }
+
+    Sample accepted = decodeSample(
+        R"({"wallTime":-9223372036854775808,"small":-2147483648,"impact":2,"id":null,"flag":null,"extra":{"n":3}})");
+    EXPECT_EQ(accepted.wallTime, std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(accepted.small, std::numeric_limits<int>::min());
+    EXPECT_EQ(accepted.impact, 2.0);
+    EXPECT_TRUE(accepted.extra["n"].is_number_float());
+    EXPECT_TRUE(wire::decode<Sample>("null").ok());
+}
+
+TEST(WireCodecTest, NumbersAreWrittenInTheShortestRoundTripForm) {
+    struct Case {
+        double value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0.25, "0.25"},
+        {25.0, "25"},
+        {123456789.0, "123456789"},
+        {0.1, "0.1"},
+        {-0.5, "-0.5"},
+        {0, "0"},
+        {1e20, "100000000000000000000"},
+        {12345678901234567890.0, "12345678901234567000"},
+        {-0.0012, "-0.0012"},
+        {100.5, "100.5"},
+        {1e21, "1e+21"},
+        {1e-6, "0.000001"},
+        {1e-7, "1e-07"},
+        {-1.5e-9, "-1.5e-09"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {std::nan(""), "null"},
+        {std::numeric_limits<double>::infinity(), "null"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wire::encode(c.value), c.text) << c.text;
+}
+
+TEST(WireCodecTest, StringsAreEscapedSafely) {
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"<a href=\"x\">&</a>", R"("\u003ca href=\"x\"\u003e\u0026\u003c/a\u003e")"},
+        {"a\\b/c", R"("a\\b/c")"},
+        {"\n\r\t\x01\x1f\x7f", "\"\\n\\r\\t\\u0001\\u001f\x7f\""},
+        {std::string("nul\0x", 5), R"("nul\u0000x")"},
+        {"\xE2\x80\xA8\xE2\x80\xA9", R"("\u2028\u2029")"},
+        {"caf\xC3\xA9 \xE6\x97\xA5", "\"caf\xC3\xA9 \xE6\x97\xA5\""},
+        {"a\xFF" "b\xE6\x97", R"("a\ufffdb\ufffd\ufffd")"},  // invalid and truncated sequences
+        {"\xC0\xAF", R"("\ufffd\ufffd")"},                    // overlong slash
+    };
+    for (const Case& c : cases) EXPECT_EQ(wire::encode(c.text), c.written) << c.written;
+}
+
+TEST(WireCodecTest, PrettyFormIsIndentedByTwoBlanks) {
+    Sample sample;
+    sample.id = "t1";
+    sample.impact = 0.25;
+    sample.hosts.setPresent();
+    sample.layers = {{"sql", 3}, {"io", 1}};
+    sample.extra = wire::Any::object();
+    sample.calls = {{"PDO::query", 2}};
+    EXPECT_EQ(wire::encode(sample, wire::Indent::TwoBlanks),
+              "{\n"
+              "  \"id\": \"t1\",\n"
+              "  \"wallTime\": 0,\n"
+              "  \"small\": 0,\n"
+              "  \"impact\": 0.25,\n"
+              "  \"limit\": null,\n"
+              "  \"hosts\": [],\n"
+              "  \"layers\": {\n"
+              "    \"io\": 1,\n"
+              "    \"sql\": 3\n"
+              "  },\n"
+              "  \"extra\": {},\n"
+              "  \"calls\": [\n"
+              "    {\n"
+              "      \"name\": \"PDO::query\",\n"
+              "      \"count\": 2\n"
+              "    }\n"
+              "  ]\n"
+              "}");
+}
+
+TEST(WireCodecTest, DecodeIntoKeepsFieldsAbsentFromTheInput) {
+    Sample sample;
+    sample.id = "kept";
+    sample.note = "also kept";
+    sample.owner = "owner";
+    sample.hosts = {"h"};
+    ASSERT_TRUE(wire::decodeInto(R"({"wallTime":9,"NOTE":null,"hosts":["x","y"]})", sample).ok());
+    EXPECT_EQ(sample.id, "kept");
+    EXPECT_EQ(sample.note, "also kept");
+    EXPECT_EQ(sample.owner, "owner");
+    EXPECT_EQ(sample.wallTime, 9);
+    EXPECT_EQ(sample.hosts, (wire::List<std::string>{"x", "y"}));
+}
+
+TEST(WireCodecTest, AnyValuesHoldDoublesAndWriteSortedKeys) {
+    Sample sample = decodeSample(R"({"extra":{"b":1,"a":[1.5,"<x>",null,true,12345678901234567890],"c":{}}})");
+    EXPECT_EQ(wire::encode(sample.extra), R"({"a":[1.5,"\u003cx\u003e",null,true,12345678901234567000],"b":1,"c":{}})");
+
+    // A value kept in an Any decodes into a record as if it were read from text.
+    Call call;
+    ASSERT_TRUE(wire::fromJson(wire::Any{{"name", "q"}, {"count", 3.0}}, call).ok());
+    EXPECT_EQ(call.count, 3);
+    EXPECT_FALSE(wire::fromJson(wire::Any{{"count", 3.5}}, call).ok());
+
+    // Sub-trees of a parsed document decode on their own.
+    Result<wire::Json> document = wire::parse(R"({"data":{"calls":[{"name":"a"}]}})");
+    ASSERT_TRUE(document.ok());
+    wire::List<Call> calls;
+    ASSERT_TRUE(wire::fromJson((*document)["data"]["calls"], calls).ok());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].name, "a");
+}
+
+// A type with its own wire form, the way time stamps are declared.
+struct Stamp {
+    std::string text;
+};
+Status wireDecode(const wire::Json& value, Stamp& out) {
+    if (!value.is_string() || value.get_ref<const std::string&>().find('T') == std::string::npos) {
+        return Error{"not a time stamp"};
+    }
+    out.text = value.get<std::string>();
+    return success();
+}
+void wireEncode(wire::Writer& writer, const Stamp& value) { writer.string(value.text); }
+bool wireIsEmpty(const Stamp& value) { return value.text.empty(); }
+
+struct Stamped {
+    Stamp createdAt;
+    Stamp endedAt;
+};
+inline auto wireFields(const Stamped*) {
+    using namespace wire;
+    return std::tuple{field("created_at", &Stamped::createdAt), field("ended_at", &Stamped::endedAt, OmitEmpty)};
+}
+
+TEST(WireCodecTest, TypesCanDeclareTheirOwnWireForm) {
+    Result<Stamped> stamped = wire::decode<Stamped>(R"({"created_at":"2024-05-01T12:00:00Z","ended_at":null})");
+    ASSERT_TRUE(stamped.ok()) << stamped.errorText();
+    EXPECT_EQ(wire::encode(*stamped), R"({"created_at":"2024-05-01T12:00:00Z"})");
+
+    Result<Stamped> broken = wire::decode<Stamped>(R"({"created_at":"yesterday"})");
+    ASSERT_FALSE(broken.ok());
+    EXPECT_EQ(broken.errorText(), R"(json: field "created_at": not a time stamp)");
+}
+
+TEST(WireCodecTest, MalformedDocumentsAreErrors) {
+    const std::string cases[] = {
+        "", "  \n", "{", R"({"id":})", "[1,]", "nul", "{} x", R"({"id":"a)", "{\"id\":\"tab\there\"}",
+        std::string(5000, '[') + std::string(5000, ']'),
+    };
+    for (const std::string& text : cases) {
+        Result<Sample> sample = wire::decode<Sample>(text);
+        ASSERT_FALSE(sample.ok()) << text;
+        EXPECT_EQ(sample.errorText().rfind("json: ", 0), 0u) << sample.errorText();
+        EXPECT_EQ(sample.errorText().find("json.exception"), std::string::npos) << sample.errorText();
+    }
+}
+
+TEST(WireCodecTest, InvalidUtf8InsideStringsIsReplaced) {
+    Sample sample = decodeSample("{\"id\":\"a\xFF" "b\",\"layers\":{\"k\xC3\":1}}");
+    EXPECT_EQ(sample.id, "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(wire::encode(sample.layers), "{\"k\xEF\xBF\xBD\":1}");
+}
+
+}  // namespace
+}  // namespace quillmar
