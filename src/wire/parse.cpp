@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "wire/json.h"
-#include "wire/utf8_repair.h"
+#include "wire/utf8.h"
 
 namespace quillmar::wire {
 

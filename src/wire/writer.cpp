@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "term/utf8.h"
+#include "wire/utf8.h"
 
 namespace quillmar::wire {
 
@@ -45,15 +45,19 @@ void appendQuoted(std::string& out, std::string_view text) {
             ++i;
             continue;
         }
-        const DecodedRune rune = decodeRune(text, i);
-        if (rune.codePoint < 0) {
+        char32_t codePoint = 0;
+        const size_t length = utf8SequenceLength(text, i, codePoint);
+        if (length == 0) {
             out += "\\ufffd";
-        } else if (rune.codePoint == 0x2028 || rune.codePoint == 0x2029) {
-            appendUnicodeEscape(out, static_cast<unsigned>(rune.codePoint));
-        } else {
-            out.append(text.data() + i, rune.length);
+            ++i;
+            continue;
         }
-        i += rune.length;
+        if (codePoint == 0x2028 || codePoint == 0x2029) {
+            appendUnicodeEscape(out, static_cast<unsigned>(codePoint));
+        } else {
+            out.append(text.data() + i, length);
+        }
+        i += length;
     }
     out += '"';
 }

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quillmar::wire {
+
+// The length of the valid UTF-8 sequence starting at text[offset], or 0 when
+// that byte does not start one (overlong forms, surrogates and values above
+// U+10FFFF are invalid). Sets codePoint for a valid sequence.
+size_t utf8SequenceLength(std::string_view text, size_t offset, char32_t& codePoint);
+
+bool isValidUtf8(std::string_view text);
+
+// Replaces every byte that does not start a valid UTF-8 sequence with U+FFFD.
+std::string repairUtf8(std::string_view text);
+
+}  // namespace quillmar::wire
