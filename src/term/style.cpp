@@ -1,0 +1,61 @@
+#include "term/style.h"
+
+#include <cstdlib>
+
+#include "term/case.h"
+
+namespace quillmar {
+
+namespace {
+
+std::string wrap(std::string_view style, std::string_view text) {
+    if (!helpColorsEnabled()) return std::string(text);
+    std::string out;
+    out.reserve(style.size() + text.size() + kReset.size());
+    out.append(style).append(text).append(kReset);
+    return out;
+}
+
+void writeStdout(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+}  // namespace
+
+bool helpColorsEnabled() {
+    const char* noColor = std::getenv("NO_COLOR");
+    if (noColor != nullptr && noColor[0] != '\0') return false;
+    const char* term = std::getenv("TERM");
+    return !(term != nullptr && std::string_view(term) == "dumb");
+}
+
+std::string terminalBold(std::string_view text) { return wrap(kBold, text); }
+
+std::string terminalDim(std::string_view text) { return wrap(kDim, text); }
+
+std::string terminalURL(std::string_view url) {
+    std::string out;
+    out.append(kHyperlinkOpenStart).append(url).append(kHyperlinkOpenEnd);
+    out.append(url).append(kHyperlinkClose);
+    return out;
+}
+
+void printCommandTitle(std::string_view title) {
+    writeStdout("\n" + terminalBold(title) + "\n\n");
+}
+
+std::string commandSectionTitle(std::string_view title) {
+    return terminalBold(toUpperCase(title));
+}
+
+void printCommandSectionTitle(std::string_view title) {
+    writeStdout("\n" + commandSectionTitle(title) + "\n");
+}
+
+void writeMarkedLine(std::string_view colour, std::string_view mark, std::string_view text) {
+    std::string line = "  ";
+    line.append(colour).append(mark).append(kReset).append("  ").append(text);
+    writeStdout(line);
+}
+
+}  // namespace quillmar

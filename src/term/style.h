@@ -1,0 +1,51 @@
+#pragma once
+// Styling, hyperlinks, titles and the success/failure marks of everything
+// printed for people. All printing goes to stdout through stdio so it
+// interleaves with other stdout writes.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace quillmar {
+
+inline constexpr std::string_view kBold = "\x1b[1m";
+inline constexpr std::string_view kDim = "\x1b[2m";
+inline constexpr std::string_view kRed = "\x1b[31m";
+inline constexpr std::string_view kGreen = "\x1b[32m";
+inline constexpr std::string_view kReset = "\x1b[0m";
+inline constexpr std::string_view kHyperlinkOpenStart = "\x1b]8;;";  // followed by the target
+inline constexpr std::string_view kHyperlinkOpenEnd = "\x1b\\";
+inline constexpr std::string_view kHyperlinkClose = "\x1b]8;;\x1b\\";
+
+// The colour switch for bold and dim: off when NO_COLOR is set and not empty,
+// or when TERM is exactly "dumb". Read anew on every call.
+bool helpColorsEnabled();
+
+std::string terminalBold(std::string_view text);
+std::string terminalDim(std::string_view text);
+// A hyperlink whose target and label are both the URL; written whatever the
+// colour switch says.
+std::string terminalURL(std::string_view url);
+
+void printCommandTitle(std::string_view title);
+std::string commandSectionTitle(std::string_view title);
+void printCommandSectionTitle(std::string_view title);
+
+// Writes "  <mark>  " followed by text; the marks are always coloured.
+void writeMarkedLine(std::string_view colour, std::string_view mark, std::string_view text);
+
+// The format supplies its own trailing newline.
+template <class... A>
+void successPrintf(fmt::format_string<A...> format, A&&... args) {
+    writeMarkedLine(kGreen, "\u2713", fmt::format(format, std::forward<A>(args)...));
+}
+
+template <class... A>
+void failurePrintf(fmt::format_string<A...> format, A&&... args) {
+    writeMarkedLine(kRed, "x", fmt::format(format, std::forward<A>(args)...));
+}
+
+}  // namespace quillmar

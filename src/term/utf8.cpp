@@ -1,0 +1,70 @@
+#include "term/utf8.h"
+
+#include <string>
+
+namespace quillmar {
+
+namespace {
+
+bool inRange(unsigned char byte, unsigned char low, unsigned char high) {
+    return byte >= low && byte <= high;
+}
+
+}  // namespace
+
+DecodedRune decodeRune(std::string_view text, size_t offset) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[offset + i]); };
+    const size_t available = text.size() - offset;
+    const unsigned char lead = byte(0);
+    const DecodedRune invalid{-1, 1};
+
+    if (lead < 0x80) return {lead, 1};
+
+    size_t length = 0;
+    unsigned char secondLow = 0x80, secondHigh = 0xBF;
+    int32_t value = 0;
+    if (inRange(lead, 0xC2, 0xDF)) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (inRange(lead, 0xE0, 0xEF)) {
+        length = 3;
+        value = lead & 0x0F;
+        if (lead == 0xE0) secondLow = 0xA0;   // overlong
+        if (lead == 0xED) secondHigh = 0x9F;  // surrogates
+    } else if (inRange(lead, 0xF0, 0xF4)) {
+        length = 4;
+        value = lead & 0x07;
+        if (lead == 0xF0) secondLow = 0x90;   // overlong
+        if (lead == 0xF4) secondHigh = 0x8F;  // above U+10FFFF
+    } else {
+        return invalid;
+    }
+    if (available < length) return invalid;
+    if (!inRange(byte(1), secondLow, secondHigh)) return invalid;
+    value = (value << 6) | (byte(1) & 0x3F);
+    for (size_t i = 2; i < length; ++i) {
+        if (!inRange(byte(i), 0x80, 0xBF)) return invalid;
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    return {value, length};
+}
+
+void appendCodePoint(std::string& out, int32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace quillmar

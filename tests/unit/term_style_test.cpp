@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "term/style.h"
+#include "term_env_guard.h"
+
+namespace quillmar {
+namespace {
+
+using testing::EnvGuard;
+
+TEST(TermStyleTest, ColorSwitchFollowsNoColorAndTerm) {
+    struct Case {
+        std::optional<std::string> noColor;
+        std::optional<std::string> term;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, true},
+        {std::nullopt, "xterm-256color", true},
+        {"", "xterm", true},        // set but empty does not count
+        {"0", "xterm", false},      // any non-empty value switches off
+        {"1", std::nullopt, false},
+        {std::nullopt, "dumb", false},
+        {"", "dumb", false},
+        {std::nullopt, "xterm-dumb", true},  // only exactly "dumb"
+        {std::nullopt, "DUMB", true},
+    };
+    for (const Case& c : cases) {
+        EnvGuard env;
+        env.set("NO_COLOR", c.noColor);
+        env.set("TERM", c.term);
+        EXPECT_EQ(helpColorsEnabled(), c.enabled)
+            << "NO_COLOR=" << c.noColor.value_or("<unset>") << " TERM=" << c.term.value_or("<unset>");
+    }
+}
+
+TEST(TermStyleTest, SwitchIsReadOnEveryCall) {
+    EnvGuard env;
+    env.colorsOn();
+    EXPECT_EQ(terminalBold("x"), "\x1b[1mx\x1b[0m");
+    env.set("NO_COLOR", "yes");
+    EXPECT_EQ(terminalBold("x"), "x");
+}
+
+TEST(TermStyleTest, BoldAndDimWrapOnlyWhenEnabled) {
+    EnvGuard env;
+    env.colorsOn();
+    EXPECT_EQ(terminalBold("Title"), "\x1b[1mTitle\x1b[0m");
+    EXPECT_EQ(terminalDim("hint"), "\x1b[2mhint\x1b[0m");
+    env.set("TERM", "dumb");
+    EXPECT_EQ(terminalBold("Title"), "Title");
+    EXPECT_EQ(terminalDim("hint"), "hint");
+}
+
+TEST(TermStyleTest, HyperlinksAreWrittenEvenWithStylingOff) {
+    const std::string expected = "\x1b]8;;https://example.test/t/1\x1b\\https://example.test/t/1\x1b]8;;\x1b\\";
+    EnvGuard env;
+    env.colorsOn();
+    EXPECT_EQ(terminalURL("https://example.test/t/1"), expected);
+    env.colorsOff();
+    EXPECT_EQ(terminalURL("https://example.test/t/1"), expected);
+}
+
+TEST(TermStyleTest, TitlesAndSectionTitles) {
+    EnvGuard env;
+    env.colorsOn();
+    ::testing::internal::CaptureStdout();
+    printCommandTitle("Service web");
+    printCommandSectionTitle("Trace Details:");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "\n\x1b[1mService web\x1b[0m\n\n"
+              "\n\x1b[1mTRACE DETAILS:\x1b[0m\n");
+
+    env.colorsOff();
+    ::testing::internal::CaptureStdout();
+    printCommandTitle("Service web");
+    printCommandSectionTitle("Program Output");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nService web\n\n\nPROGRAM OUTPUT\n");
+    EXPECT_EQ(commandSectionTitle("Café ünits"), "CAFÉ ÜNITS");
+}
+
+TEST(TermStyleTest, SuccessAndFailureMarksAreAlwaysColoured) {
+    for (bool colors : {true, false}) {
+        EnvGuard env;
+        if (colors) env.colorsOn(); else env.colorsOff();
+        ::testing::internal::CaptureStdout();
+        successPrintf("Saved {} to {}\n", 3, "settings.json");
+        failurePrintf("Could not write {}\n", std::string("x.md"));
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "  \x1b[32m\u2713\x1b[0m  Saved 3 to settings.json\n"
+                  "  \x1b[31mx\x1b[0m  Could not write x.md\n")
+            << "colors " << colors;
+    }
+}
+
+}  // namespace
+}  // namespace quillmar
