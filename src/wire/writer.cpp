@@ -73,7 +73,11 @@ void appendNumber(std::string& out, double value) {
     const std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
     const double magnitude = std::fabs(value);
     if (magnitude != 0 && (magnitude < 1e-6 || magnitude >= 1e21)) {
-        out += scientific;
+        // Exponents as in 1e+21 and 1e-7: a negative exponent loses its leading zero.
+        std::string text(scientific);
+        const size_t n = text.size();
+        if (n >= 4 && text[n - 4] == 'e' && text[n - 3] == '-' && text[n - 2] == '0') text.erase(n - 2, 1);
+        out += text;
         return;
     }
     // Plain decimals from the same digits: to_chars' own fixed form would print

@@ -188,7 +188,7 @@ TEST(WireCodecTest, NumbersAreWrittenInTheShortestRoundTripForm) {
         {100.5, "100.5"},
         {1e21, "1e+21"},
         {1e-6, "0.000001"},
-        {1e-7, "1e-07"},
+        {1e-7, "1e-7"},
         {-1.5e-9, "-1.5e-09"},
         {1.7976931348623157e308, "1.7976931348623157e+308"},
         {std::nan(""), "null"},
