@@ -35,3 +35,5 @@ printf '{"token":"demo-token","endpoint":"%s"}' "$base" >"$QUILLMAR_SETTINGS_DIR
 step version
 step list
 step --help
+step event list acme/shop --service=web
+step event show acme/shop 1042

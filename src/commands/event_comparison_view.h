@@ -1,0 +1,17 @@
+#pragma once
+// The before/after part of `event show`.
+#include <optional>
+
+#include "backend/event_records.h"
+
+namespace quillmar::commands {
+
+// Section "BEFORE / AFTER COMPARISON": the two windows, the metric table and
+// the analysis, or a dim note when there is nothing to compare.
+void renderEventComparison(const std::optional<EventComparison>& comparison);
+
+// The analysis sections that have content: related services, degraded and
+// improved transactions, downstream layers, errors, slow SQL, releases.
+void renderEventAnalysis(const EventComparison& comparison);
+
+}  // namespace quillmar::commands

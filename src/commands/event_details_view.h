@@ -1,0 +1,9 @@
+#pragma once
+#include "backend/event_records.h"
+
+namespace quillmar::commands {
+
+// The `event show` view: title, the event's fields and its comparison.
+void renderEventDetails(const EventDetails& event);
+
+}  // namespace quillmar::commands

@@ -1,0 +1,20 @@
+#pragma once
+// Number texts of the event views.
+#include <string>
+#include <string_view>
+
+namespace quillmar::commands {
+
+// Rounded to two decimals (halves away from zero), shortest form, no
+// exponent: 12.3456 -> "12.35", 12 -> "12", 0.5 -> "0.5".
+std::string formatEventMetric(double value);
+
+// The metric text with "+" for values above zero and the unit appended:
+// "+12.35%", "-5%", "0%", "+2 pp"; a value rounding to zero from below
+// keeps its sign ("-0%").
+std::string formatEventChange(double value, std::string_view unit);
+
+// (after - before) / before in percent, or "n/a" unless before > 0.
+std::string formatEventRelativeChange(double before, double after);
+
+}  // namespace quillmar::commands
