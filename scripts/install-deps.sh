@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev libsqlite3-dev zlib1g-dev libssl-dev libre2-dev
   nlohmann-json3-dev libfmt-dev libutf8proc-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  php-cli
+  php-cli bash zsh fish
 )
 
 missing=()

@@ -90,6 +90,7 @@ public:
     bool hidden = false;
     bool stopAtFirstPositional = false;
     bool isHelpCommand = false;  // the parser's own `help` command
+    bool disableFlagParsing = false;  // every word is a positional argument
     std::vector<std::vector<std::string>> exclusiveGroups;
     ArgsCompleter completeArgs;
     std::map<std::string, std::vector<std::string>> flagValueCandidates;

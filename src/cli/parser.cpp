@@ -163,6 +163,10 @@ Command& findCommand(Command& root, const std::vector<std::string>& words, std::
 }
 
 void parseFlags(Command& command, const std::vector<std::string>& words, std::vector<std::string>& positionals) {
+    if (command.disableFlagParsing) {
+        positionals.insert(positionals.end(), words.begin(), words.end());
+        return;
+    }
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (word.size() < 2 || word[0] != '-') {
