@@ -1,0 +1,26 @@
+#pragma once
+// What the tracepoint commands print, and the follow-up commands they
+// suggest (the transaction report points at tracepoints the same way).
+#include <cstdint>
+#include <string>
+
+#include "backend/tracepoint_records.h"
+
+namespace quillmar::commands {
+
+// "quillmar tracepoint show <project> <id>"
+std::string tracepointShowCommand(const std::string& project, int64_t id);
+// "quillmar tracepoint list <project> [--environment=..] [--service=..] --page=N"
+std::string tracepointListCommand(const std::string& project, const std::string& service,
+                                  const std::string& environment, int64_t page);
+
+// "2024-05-01 12:00:00 UTC (3 hours ago)", or "n/a" for the zero time.
+std::string formatTracepointTime(const UtcTime& time);
+std::string formatTracepointBool(bool value);
+
+void renderTracepointList(const TracepointList& list);
+void renderTracepointTable(const wire::List<Tracepoint>& tracepoints);
+void renderTracepointDetails(const Tracepoint& tracepoint);
+void renderTracepointTraces(const wire::List<TracepointTrace>& traces);
+
+}  // namespace quillmar::commands
