@@ -1,0 +1,33 @@
+#pragma once
+// Reading observations of one service and environment: the sorted list, or
+// one observation with its origins and recent traces. Errors carry fixed
+// texts and nothing is printed.
+#include <string>
+
+#include "backend/observation_records.h"
+#include "backend/settings.h"
+#include "util/result.h"
+
+namespace quillmar {
+
+// GET observations. An empty status means "open"; an empty service or
+// environment is not sent and the backend applies the project's configured
+// one. Fails with "Service not found" / "Environment not found" when the
+// backend's echo names another one than asked for.
+Result<ObservationList> Observations(const GlobalSettings& settings, const Application& application,
+                                     const std::string& service, const std::string& environment,
+                                     const ObservationStatus& status);
+
+// GET observations/<id>, the id as typed. A 404 gives "Observation not found".
+Result<ObservationDetails> FetchObservation(const GlobalSettings& settings, const Application& application,
+                                            const std::string& id, const std::string& service,
+                                            const std::string& environment);
+
+// Observations of exactly "error" and exactly "warning" severity.
+ObservationCounts Counts(const ObservationList& list);
+
+Status validateObservationStatus(const ObservationStatus& status);
+Status validateObservationState(const ObservationState& state);
+Status validateObservationSeverity(const ObservationSeverity& severity);
+
+}  // namespace quillmar

@@ -1,0 +1,21 @@
+#pragma once
+// Text forms of observation values shared by the list and detail views.
+#include <cstdint>
+#include <string>
+
+#include "backend/observation_records.h"
+
+namespace quillmar::commands {
+
+// "2 errors · 1 warning".
+std::string formatObservationCounts(const ObservationCounts& counts);
+// Plain decimal count and the noun, plural unless the count is exactly 1.
+std::string formatObservationCount(int64_t count, const std::string& noun);
+
+// A last-seen text followed by " UTC", or "n/a" when empty.
+std::string formatObservationTime(const std::string& lastSeen);
+
+// "n/a" for an empty value.
+std::string observationValueOrNotAvailable(const std::string& value);
+
+}  // namespace quillmar::commands
