@@ -1,0 +1,19 @@
+#include "sandbox.h"
+
+#include <httplib.h>
+
+#include "events_routes.h"
+#include "settings_routes.h"
+
+namespace quillmar::sandbox {
+
+Sandbox::Sandbox(httplib::Server& server, SandboxOptions options) {
+    context_.dataset = sampleDataset();
+    context_.token = std::move(options.token);
+    context_.baseUrl = std::move(options.baseUrl);
+    recorder_.attach(server);
+    registerSettingsRoutes(server, context_);
+    registerEventsRoutes(server, context_);
+}
+
+}  // namespace quillmar::sandbox
