@@ -37,3 +37,4 @@ step list
 step --help
 step event list acme/shop --service=web
 step event show acme/shop 1042
+step tracepoint list acme/shop
