@@ -31,7 +31,8 @@ step() {
   "$quillmar" "$@" || echo "(exit status $?)"
 }
 
-printf '{"token":"demo-token","endpoint":"%s"}' "$base" >"$QUILLMAR_SETTINGS_DIR/settings.json"
+# Start like a new user: import the sandbox's demo token into the empty settings directory.
+step import demo-token --endpoint "$base"
 step version
 step list
 step --help

@@ -1,0 +1,21 @@
+#pragma once
+// The notice about the per-project "AI Agents beta" feature flag.
+#include <string>
+
+#include "backend/settings.h"
+
+namespace quillmar::commands {
+
+// endpoint + "/settings/organizations/<organization>/beta-features"
+std::string aiAgentsBetaFeaturesURL(const std::string& endpoint, const std::string& organization);
+
+// True when the application has the beta. Otherwise prints the "not enabled"
+// line and where to enable it; with `showEnabledMessage` an enabled beta is
+// confirmed with a success line.
+bool printAiAgentsFeatureFlagNotice(const GlobalSettings& settings, bool showEnabledMessage,
+                                    const Application& application);
+
+// The notice for a project of the settings; false for an unknown or empty name.
+bool printAiAgentsActivationHint(const GlobalSettings& settings, const std::string& projectName);
+
+}  // namespace quillmar::commands

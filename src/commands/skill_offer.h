@@ -1,0 +1,16 @@
+#pragma once
+// The end of `quillmar init` for projects with the AI Agents beta.
+#include <string>
+
+#include "backend/settings.h"
+
+namespace quillmar::commands {
+
+// Installs (or refreshes) the skill in the repository, asking where only when
+// no copy exists yet, then prints the "Setup complete" block. Does nothing
+// outside a git repository or for a project not in the settings.
+void offerAiAgentFilesInstallation(const GlobalSettings& settings, const std::string& projectName);
+
+void printSetupComplete();
+
+}  // namespace quillmar::commands

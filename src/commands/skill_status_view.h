@@ -1,0 +1,13 @@
+#pragma once
+// The status view of the skill copies: a section per location, then hints.
+#include <vector>
+
+#include "backend/skill_files.h"
+
+namespace quillmar::commands {
+
+void renderSkillStatusReport(const skillStatusReport& report);
+void renderSkillStatusHints(const std::vector<skillLocationStatus>& projectStatuses,
+                            const std::vector<skillLocationStatus>& globalStatuses);
+
+}  // namespace quillmar::commands
