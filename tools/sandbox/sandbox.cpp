@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "events_routes.h"
+#include "profiling_routes.h"
 #include "settings_routes.h"
 
 namespace quillmar::sandbox {
@@ -14,6 +15,7 @@ Sandbox::Sandbox(httplib::Server& server, SandboxOptions options) {
     recorder_.attach(server);
     registerSettingsRoutes(server, context_);
     registerEventsRoutes(server, context_);
+    registerProfilingRoutes(server, context_);
 }
 
 }  // namespace quillmar::sandbox

@@ -1,0 +1,11 @@
+#pragma once
+// The signature the backend lists for each project: it ties a project name to
+// the project's API key without revealing the key.
+#include <string>
+
+namespace quillmar {
+
+// HMAC-SHA-256 of the project name under the API key, as 64 lower-case hex digits.
+std::string CreateAppNameSignature(const std::string& projectName, const std::string& apiKey);
+
+}  // namespace quillmar
