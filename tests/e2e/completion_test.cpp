@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "harness.h"
 
@@ -126,6 +127,61 @@ TEST_F(ShellScript, Fish) {
     EXPECT_EQ(out,
               "version\tPrint the version of Quillmar CLI\n"
               "zsh\tGenerate the autocompletion script for zsh\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Every command of the tree, reached through the completion of its parent.
+std::vector<std::vector<std::string>> commandTree(TestEnv& env, std::vector<std::string> path = {}) {
+    std::vector<std::vector<std::string>> found;
+    std::vector<std::string> args = {"__complete"};
+    args.insert(args.end(), path.begin(), path.end());
+    args.push_back("");
+    auto r = env.run(args);
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == ':' || line.rfind("_activeHelp_", 0) == 0) continue;
+        auto child = path;
+        child.push_back(line.substr(0, line.find('\t')));
+        if (child.back() == "help" || child.back().rfind("--", 0) == 0) continue;
+        found.push_back(child);
+        // Leaves answer no subcommands; groups recurse.
+        for (auto& grandchild : commandTree(env, child)) found.push_back(grandchild);
+    }
+    return found;
+}
+
+TEST(CommandTree, EveryCommandHasHelpAndEveryAliasResolves) {
+    TestEnv env;
+    auto commands = commandTree(env);
+    ASSERT_GT(commands.size(), 5u);
+    for (const auto& path : commands) {
+        auto args = path;
+        args.push_back("--help");
+        auto help = env.run(args);
+        std::string joined;
+        for (const auto& word : path) joined += " " + word;
+        EXPECT_EQ(help.status, 0) << joined;
+        EXPECT_NE(help.out.find("\nUSAGE\n  quillmar" + joined), std::string::npos) << joined << "\n" << help.out;
+        EXPECT_TRUE(help.out.ends_with("Use \"quillmar help <command>\" for more information about a command.\n"));
+
+        auto aliasesAt = help.out.find("\nALIASES\n  ");
+        if (aliasesAt == std::string::npos) continue;
+        auto start = aliasesAt + 11;
+        std::string aliases = help.out.substr(start, help.out.find('\n', start) - start);
+        std::istringstream list(aliases);
+        std::string alias;
+        while (std::getline(list, alias, ',')) {
+            while (!alias.empty() && alias[0] == ' ') alias.erase(0, 1);
+            auto aliasArgs = path;
+            aliasArgs.back() = alias;
+            aliasArgs.push_back("--help");
+            EXPECT_EQ(env.run(aliasArgs).out, help.out) << alias;
+        }
+    }
 }
 
 }  // namespace
