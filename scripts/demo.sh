@@ -43,3 +43,5 @@ step tracepoint list acme/shop
 # Profile a page of the sandbox with the real curl, then show the trace the run produced.
 step run acme/shop curl -s "$base/shop/checkout.php"
 step trace show acme/shop 9f3b21c4d07e
+step incident list acme/shop --service=web
+step observation list acme/shop --service=web --environment=production

@@ -3,6 +3,8 @@
 #include <httplib.h>
 
 #include "events_routes.h"
+#include "incidents_routes.h"
+#include "observations_routes.h"
 #include "profiling_routes.h"
 #include "settings_routes.h"
 
@@ -14,6 +16,8 @@ Sandbox::Sandbox(httplib::Server& server, SandboxOptions options) {
     context_.baseUrl = std::move(options.baseUrl);
     recorder_.attach(server);
     registerSettingsRoutes(server, context_);
+    registerIncidentRoutes(server, context_);
+    registerObservationRoutes(server, context_);
     registerEventsRoutes(server, context_);
     registerProfilingRoutes(server, context_);
 }

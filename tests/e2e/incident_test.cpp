@@ -1,0 +1,343 @@
+// `quillmar incident list|show` against a fake backend: views, the checks
+// made before anything is read or sent, and how backend answers map to
+// messages and exit statuses.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <mutex>
+
+#include "harness.h"
+
+using e2e::FakeBackend;
+using e2e::TestEnv;
+using nlohmann::json;
+
+namespace {
+
+const std::string kListPath = "/apps/api/acme/shop/incidents";
+
+std::string errorOutput(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
+std::string link(const std::string& url) { return "\x1b]8;;" + url + "\x1b\\" + url + "\x1b]8;;\x1b\\"; }
+
+json criteria(const std::string& service = "web", const std::string& status = "open") {
+    return {{"organization", "acme"}, {"application", "shop"}, {"environment", "production"},
+            {"service", service},     {"status", status},        {"page", 1}};
+}
+
+json checkoutIncident() {
+    return {{"id", 1204},
+            {"type", "transaction-walltime"},
+            {"type_label", "Transaction response time"},
+            {"title", "Checkout is slow"},
+            {"status", "open"},
+            {"start_date", "2025-03-14 09:42:00"},
+            {"last_updated", "2025-03-14 11:12:00"},
+            {"duration_seconds", 5400},
+            {"threshold", "800 ms"},
+            {"last_value", "1,420 ms"},
+            {"environment", "production"},
+            {"service", "web"},
+            {"transaction", {{"id", 311}, {"identifier", "Checkout::submit"}, {"name", "POST /checkout"}}},
+            {"alerts", {{{"date", "2025-03-14 11:12:00"}, {"severity", "critical"}, {"value", "1420"}, {"threshold", "800"}}}},
+            {"app_link", "https://q.test/incidents/1204"}};
+}
+
+// An incident with nothing but an id, a title and a status.
+json bareIncident() { return {{"id", 7}, {"title", "Bare"}, {"status", "closed"}, {"duration_seconds", -1}}; }
+
+json listAnswer(json incidents, json pagination, json echo = criteria(), std::string screen = "") {
+    json answer = {{"incidents", std::move(incidents)}, {"criteria", std::move(echo)}, {"pagination", std::move(pagination)}};
+    if (!screen.empty()) answer["app_link"] = screen;
+    return answer;
+}
+
+// Serves the settings and whatever answer a test sets for the list and for
+// any single incident (httplib keeps the first handler of a path, so the
+// answers are swapped rather than the handlers).
+class IncidentCommand : public ::testing::Test {
+protected:
+    struct Answer {
+        int status = 200;
+        std::string body = "{}";
+    };
+
+    IncidentCommand() {
+        backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}});
+        backend.on("GET", kListPath, [this](const httplib::Request&, httplib::Response& res) { serve(list_, res); });
+        backend.on("GET", kListPath + "/.+", [this](const httplib::Request&, httplib::Response& res) { serve(show_, res); });
+        env.writeSettings(backend.base(), json::object(), "acme/shop");
+    }
+
+    void answerList(const json& answer, int status = 200) { set(list_, status, answer); }
+    void answerShow(int status, const json& answer) { set(show_, status, answer); }
+
+    FakeBackend backend;
+    TestEnv env;
+
+private:
+    void set(Answer& slot, int status, const json& answer) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slot = {status, answer.dump()};
+    }
+    void serve(const Answer& slot, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        res.status = slot.status;
+        res.set_content(slot.body, "application/json");
+    }
+
+    std::mutex mutex_;
+    Answer list_;
+    Answer show_;
+};
+
+TEST_F(IncidentCommand, ListPrintsThePageWithFollowUps) {
+    answerList(listAnswer({checkoutIncident(), bareIncident()}, {{"page", 1}, {"total_pages", 62}, {"total_items", 1234}},
+                          criteria("web", "closed"), "https://q.test/incidents"));
+    auto r = env.run({"incident", "list", "--status=closed", "-s", "web"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "\nQuillmar Incidents\n\n"
+              "Project:     acme/shop\n"
+              "Environment: production\n"
+              "Service:     web\n"
+              "Status:      closed\n"
+              "\nINCIDENTS (1234)\n"
+              "1. Checkout is slow\n"
+              "   Incident ID:  1204\n"
+              "   Type:         Transaction response time\n"
+              "   Status:       open\n"
+              "   Started:      2025-03-14 09:42:00 UTC\n"
+              "   Last updated: 2025-03-14 11:12:00 UTC\n"
+              "   Duration:     1h 30m\n"
+              "   Threshold:    800 ms\n"
+              "   Last value:   1,420 ms\n"
+              "   Transaction:  Checkout::submit\n"
+              "   UI URL:       " + link("https://q.test/incidents/1204") + "\n"
+              "\n"
+              "2. Bare\n"
+              "   Incident ID:  7\n"
+              "   Type:         n/a\n"
+              "   Status:       closed\n"
+              "   Started:      n/a\n"
+              "   Last updated: n/a\n"
+              "   Duration:     n/a\n"
+              "   Threshold:    n/a\n"
+              "   Last value:   n/a\n"
+              "Page 1 of 62 \u00b7 1,234 incidents\n"
+              "Inspect an incident: quillmar incident show acme/shop 1204\n"
+              "Next page: quillmar incident list acme/shop --environment=production --service=web --status=closed --page=2\n"
+              "Incident screen: " + link("https://q.test/incidents") + "\n"
+              "\n");
+
+    auto requests = backend.requestsTo(kListPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].query, "page=1&s=web&status=closed");
+    EXPECT_EQ(requests[0].headers.at("authorization"), "Bearer test-token");
+}
+
+TEST_F(IncidentCommand, EmptyLastPageHasNoInspectOrNextLine) {
+    answerList(listAnswer(json::array(), {{"page", 3}, {"total_pages", 3}, {"total_items", 0}}));
+    auto r = env.run({"incidents", "list", "acme/shop", "--page=3", "--environment=production"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "\nQuillmar Incidents\n\n"
+              "Project:     acme/shop\nEnvironment: production\nService:     web\nStatus:      open\n"
+              "\nINCIDENTS (0)\n"
+              "No incidents matched these filters.\n"
+              "Page 3 of 3 \u00b7 0 incidents\n"
+              "\n");
+    EXPECT_EQ(backend.requestsTo(kListPath).at(0).query, "env=production&page=3&status=open");
+}
+
+TEST_F(IncidentCommand, FlagChecksComeBeforeAnyFileOrRequest) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{"--status=pending"}, "--status must be one of open, closed, or all"},
+        {{"--status=Open"}, "--status must be one of open, closed, or all"},
+        {{"--status="}, "--status must be one of open, closed, or all"},
+        {{"--status=pending", "--page=0"}, "--status must be one of open, closed, or all"},
+        {{"--page=0"}, "--page must be a positive integer"},
+        {{"--page=-2"}, "--page must be a positive integer"},
+    };
+    TestEnv bare;  // no settings at all: the flags are judged first
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"incident", "list"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = bare.run(args);
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.err, errorOutput(c.message));
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_TRUE(backend.requests().empty());
+}
+
+TEST_F(IncidentCommand, ListFailures) {
+    struct Case {
+        int httpStatus;
+        json answer;
+        std::vector<std::string> flags;
+        int exitStatus;
+        std::string message;
+    };
+    const json onePage = {{"page", 1}, {"total_pages", 1}, {"total_items", 0}};
+    const std::vector<Case> cases{
+        {200, listAnswer(json::array(), onePage, criteria("web")), {"--service=www"}, 1,
+         "Service \"www\" was not found for project \"acme/shop\"."},
+        {200, listAnswer(json::array(), onePage, criteria("web")), {"--environment=staging"}, 1,
+         "Environment \"staging\" was not found for project \"acme/shop\"."},
+        {200, listAnswer(json::array(), onePage, {{"organization", "acme"}}), {}, 10,
+         "Incidents response did not contain criteria"},
+        {200, listAnswer(json::array(), {{"page", 1}, {"total_pages", 0}, {"total_items", 0}}), {}, 10,
+         "Incidents response contained invalid pagination"},
+        {200, listAnswer(json::array(), onePage, criteria("web", "pending")), {}, 10,
+         "invalid incident status in response: \"pending\""},
+        {200, listAnswer({checkoutIncident(), {{"id", 8}, {"status", "all"}}}, onePage), {}, 10,
+         "invalid incident status in response: \"all\""},
+        {200, json{{"incidents", {{{"id", "8"}}}}}, {}, 10, ""},  // decoding failure: message from the codec
+        {404, json::object(), {}, 10, "Incidents not found"},
+        {500, json::object(), {}, 10, "Incidents request failed with status code 500"},
+    };
+    for (const auto& c : cases) {
+        answerList(c.answer, c.httpStatus);
+        std::vector<std::string> args{"incident", "list"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        auto r = env.run(args);
+        EXPECT_EQ(r.status, c.exitStatus) << c.message;
+        if (c.message.empty()) {
+            EXPECT_NE(r.err.find("Error: "), std::string::npos);
+        } else {
+            EXPECT_EQ(r.err, errorOutput(c.message));
+        }
+        EXPECT_EQ(r.out, "") << c.message;
+    }
+}
+
+TEST_F(IncidentCommand, ListAcceptsAnotherPageAndStatusThanRequested) {
+    answerList(listAnswer(json::array(), {{"page", 3}, {"total_pages", 4}, {"total_items", 31}}, criteria("web", "all")));
+    auto r = env.run({"incident", "list"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Status:      all\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Page 3 of 4 \u00b7 31 incidents\n"
+                         "Next page: quillmar incident list acme/shop --environment=production --service=web"
+                         " --status=all --page=4\n"),
+              std::string::npos);
+}
+
+TEST_F(IncidentCommand, ShowPrintsDetailsAndAlertHistory) {
+    json incident = checkoutIncident();
+    incident["type"] = "transaction-response-time";
+    incident["alerts"].push_back({{"date", " "}, {"severity", "warning"}, {"value", "12.5"}, {"threshold", "10"}});
+    answerShow(200, {{"incident", incident}, {"criteria", criteria()}});
+    auto r = env.run({"incident", "show", "1204"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "\nCheckout is slow\n\n"
+              "Project:      acme/shop\n"
+              "Incident ID:  1204\n"
+              "Type:         Transaction response time\n"
+              "Status:       open\n"
+              "Environment:  production\n"
+              "Service:      web\n"
+              "Started:      2025-03-14 09:42:00 UTC\n"
+              "Ended:        ongoing\n"
+              "Last updated: 2025-03-14 11:12:00 UTC\n"
+              "Duration:     1h 30m\n"
+              "Threshold:    800 ms\n"
+              "Last value:   1,420 ms\n"
+              "Transaction:  Checkout::submit (POST /checkout)\n"
+              "UI URL:       " + link("https://q.test/incidents/1204") + "\n"
+              "\nALERT HISTORY (2)\n"
+              "          DATE           | SEVERITY | ABOVE THRESHOLD (IN %) | THRESHOLD \n"
+              "-------------------------+----------+------------------------+-----------\n"
+              " 2025-03-14 11:12:00 UTC | critical | 1420                   |       800 \n"
+              " n/a                     | warning  | 12.5                   |        10 \n"
+              "\n");
+}
+
+TEST_F(IncidentCommand, ShowEndDatesTransactionNamesAndNoAlerts) {
+    struct Case {
+        json endDate;  // null: member left out
+        std::string transactionName;
+        std::string ended;
+        std::string transaction;
+    };
+    const std::vector<Case> cases{
+        {nullptr, "Checkout::submit", "ongoing", "Checkout::submit"},
+        {"null", "", "ongoing", "Checkout::submit"},
+        {"2025-03-14 12:00:00", "POST /checkout", "2025-03-14 12:00:00 UTC", "Checkout::submit (POST /checkout)"},
+        {"  ", "POST /checkout", "n/a", "Checkout::submit (POST /checkout)"},
+    };
+    for (const auto& c : cases) {
+        json incident = checkoutIncident();
+        incident["type"] = "error-rate";
+        incident["alerts"] = json::array();
+        incident["transaction"]["name"] = c.transactionName;
+        if (c.endDate == "null") incident["end_date"] = nullptr;
+        else if (!c.endDate.is_null()) incident["end_date"] = c.endDate;
+        answerShow(200, {{"incident", incident}, {"criteria", criteria()}});
+        auto r = env.run({"incident", "show", "acme/shop", "1204"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Ended:        " + c.ended + "\n"), std::string::npos) << c.ended;
+        EXPECT_NE(r.out.find("Transaction:  " + c.transaction + "\n"), std::string::npos) << c.transaction;
+        EXPECT_NE(r.out.find("\nALERT HISTORY (0)\nNo alert measurements recorded.\n\n"), std::string::npos);
+    }
+}
+
+TEST_F(IncidentCommand, ShowFailures) {
+    answerShow(404, json::object());
+    auto notFound = env.run({"incident", "show", "abc"});
+    EXPECT_EQ(notFound.status, 1);
+    EXPECT_EQ(notFound.err, errorOutput("Incident \"abc\" was not found for project \"acme/shop\"."));
+    ASSERT_EQ(backend.requestsTo(kListPath + "/abc").size(), 1u);
+
+    // The id goes out as one escaped path segment.
+    auto slash = env.run({"incident", "show", "acme/shop", "a/b c"});
+    EXPECT_EQ(slash.err, errorOutput("Incident \"a/b c\" was not found for project \"acme/shop\"."));
+    EXPECT_EQ(backend.requests().back().path, "/apps/api/acme/shop/incidents/a%2Fb%20c");
+
+    struct Case {
+        int httpStatus;
+        json answer;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {500, json::object(), "Incident request failed with status code 500"},
+        {200, {{"incident", checkoutIncident()}}, "Incident response did not contain criteria"},
+        {200, {{"incident", {{"id", 0}, {"status", "open"}}}, {"criteria", criteria()}},
+         "Incident response did not contain incident details"},
+        {200, {{"incident", {{"id", 3}, {"status", "all"}}}, {"criteria", criteria()}},
+         "invalid incident status in response: \"all\""},
+    };
+    for (const auto& c : cases) {
+        answerShow(c.httpStatus, c.answer);
+        auto r = env.run({"incident", "show", "3"});
+        EXPECT_EQ(r.status, 10) << c.message;
+        EXPECT_EQ(r.err, errorOutput(c.message));
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(IncidentCommand, ShowRefusesABlankIdBeforeReadingAnything) {
+    TestEnv bare;
+    auto r = bare.run({"incident", "show", "acme/shop", "  "});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(r.err, errorOutput("incident ID must not be empty"));
+    EXPECT_TRUE(backend.requests().empty());
+}
+
+TEST_F(IncidentCommand, ProjectAndSettingsFailures) {
+    auto unknown = env.run({"incident", "list", "acme/nope"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, errorOutput("Unknown Quillmar project \"acme/nope\""));
+
+    TestEnv bare;
+    auto noSettings = bare.run({"incident", "show", "12"});
+    EXPECT_EQ(noSettings.status, 10);
+    EXPECT_EQ(noSettings.out, "");
+    EXPECT_TRUE(backend.requestsTo(kListPath).empty());
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+// `quillmar observation list|show` against a fake backend: views, the checks
+// made before anything is read or sent, and how backend answers map to
+// messages and exit statuses.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <mutex>
+
+#include "harness.h"
+
+using e2e::FakeBackend;
+using e2e::TestEnv;
+using nlohmann::json;
+
+namespace {
+
+const std::string kListPath = "/apps/api/acme/shop/observations";
+
+std::string errorOutput(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
+std::string link(const std::string& url) { return "\x1b]8;;" + url + "\x1b\\" + url + "\x1b]8;;\x1b\\"; }
+
+json criteria(const std::string& service = "web", const std::string& environment = "production",
+              const std::string& status = "open") {
+    return {{"organization", "acme"}, {"application", "shop"}, {"environment", environment},
+            {"service", service},     {"status", status}};
+}
+
+json entry(const std::string& severity, const std::string& label, const std::string& type) {
+    return {{"status", severity}, {"label", label}, {"type", type}};
+}
+
+json opcacheDetails() {
+    return {{"type", "opcache_low_memory"},
+            {"source", "php"},
+            {"category", "configuration"},
+            {"label", "OPcache is running out of memory"},
+            {"label_off", "OPcache has enough memory"},
+            {"description", "First line.\r\nSecond line.\n"},
+            {"state", "active"},
+            {"severity", "warning"},
+            {"value_label", "Free memory"},
+            {"impact", 0},
+            {"affected_origins",
+             {{{"name", "web2"}, {"value", "3.1 MB"}, {"severity", "warning"}, {"last_seen", "2025-03-14 11:05:00"}},
+              {{"name", "db"}},
+              {{"name", "web1"}, {"value", "11 MB"}, {"last_seen", "2025-03-14 10:58:00"}}}},
+            {"app_link", "https://q.test/o/opcache"}};
+}
+
+// Serves the settings and whatever answer a test sets for the list and for
+// any single observation.
+class ObservationCommand : public ::testing::Test {
+protected:
+    struct Answer {
+        int status = 200;
+        std::string body = "{}";
+    };
+
+    ObservationCommand() {
+        backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}});
+        backend.on("GET", kListPath, [this](const httplib::Request&, httplib::Response& res) { serve(list_, res); });
+        backend.on("GET", kListPath + "/.+", [this](const httplib::Request&, httplib::Response& res) { serve(show_, res); });
+        env.writeSettings(backend.base(), json::object(), "acme/shop");
+    }
+
+    void answerList(int status, const json& answer) { set(list_, status, answer); }
+    void answerShow(int status, const json& answer) { set(show_, status, answer); }
+    void answerDetails(const json& observation, const json& echo = criteria()) {
+        answerShow(200, {{"observation", observation}, {"criteria", echo}});
+    }
+
+    FakeBackend backend;
+    TestEnv env;
+
+private:
+    void set(Answer& slot, int status, const json& answer) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slot = {status, answer.dump()};
+    }
+    void serve(const Answer& slot, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        res.status = slot.status;
+        res.set_content(slot.body, "application/json");
+    }
+
+    std::mutex mutex_;
+    Answer list_;
+    Answer show_;
+};
+
+TEST_F(ObservationCommand, ListPrintsSortedEntriesCountsAndFollowUps) {
+    json full = {{"type", "opcache_low_memory"}, {"source", "php"}, {"label", "OPcache low"}, {"status", "warning"},
+                 {"severity", "error"},  // not the list's severity member
+                 {"category", "configuration"}, {"origin_count", 2}, {"last_seen", "2025-03-14 11:05:00"},
+                 {"occurrences", 1840}, {"origins", {"web2", "web1"}}, {"app_link", "https://q.test/o/opcache"}};
+    answerList(200, {{"observations", {full, entry("error", "Xdebug loaded", "xdebug"), entry("", "Unrated", "u")}},
+                     {"criteria", criteria("web", "prod eu")},
+                     {"app_link", "https://q.test/o"}});
+    auto r = env.run({"observation", "list", "--service=web", "-e", "prod eu"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "\nQuillmar Observations\n\n"
+              "Project: acme/shop\n"
+              "Environment: prod eu\n"
+              "Service: web\n"
+              "Status: open\n"
+              "\nOBSERVATIONS (3)\n"
+              "1. Xdebug loaded\n"
+              "   Severity: error\n"
+              "   Type:     xdebug\n"
+              "   Category: n/a\n"
+              "   Source:   n/a\n"
+              "2. OPcache low\n"
+              "   Severity:         warning\n"
+              "   Type:             opcache_low_memory\n"
+              "   Category:         configuration\n"
+              "   Source:           php\n"
+              "   Affected origins: 2\n"
+              "   Origins:          web2, web1\n"
+              "   Occurrences:      1,840\n"
+              "   Last seen:        2025-03-14 11:05:00 UTC\n"
+              "   UI URL:           " + link("https://q.test/o/opcache") + "\n"
+              "3. Unrated\n"
+              "   Severity: \n"
+              "   Type:     u\n"
+              "   Category: n/a\n"
+              "   Source:   n/a\n"
+              "\n"
+              "1 error \u00b7 1 warning\n"
+              "Inspect an observation: quillmar observation show acme/shop xdebug --environment='prod eu' --service=web\n"
+              "Observation screen: " + link("https://q.test/o") + "\n"
+              "\n");
+    auto requests = backend.requestsTo(kListPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].query, "env=prod+eu&s=web&status=open");
+    EXPECT_EQ(requests[0].headers.count("accept"), 0u);
+}
+
+TEST_F(ObservationCommand, EmptyListWithoutScreenLink) {
+    answerList(200, {{"observations", json::array()}, {"criteria", criteria("worker", "production", "all")}});
+    auto r = env.run({"observations", "list", "acme/shop", "--status=all"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "\nQuillmar Observations\n\n"
+              "Project: acme/shop\nEnvironment: production\nService: worker\nStatus: all\n"
+              "\nOBSERVATIONS (0)\n"
+              "No observations matched these filters.\n"
+              "\n"
+              "0 errors \u00b7 0 warnings\n"
+              "\n");
+    EXPECT_EQ(backend.requestsTo(kListPath).at(0).query, "status=all");
+}
+
+TEST_F(ObservationCommand, StatusFlagIsCheckedBeforeAnyFileOrRequest) {
+    TestEnv bare;  // no settings at all
+    for (std::string status : {"closed", "", "Open"}) {
+        auto r = bare.run({"observation", "list", "--status=" + status});
+        EXPECT_EQ(r.status, 1) << status;
+        EXPECT_EQ(r.err, errorOutput("--status must be one of open, ignored, or all"));
+    }
+    auto blankId = bare.run({"observation", "show", "acme/shop", " "});
+    EXPECT_EQ(blankId.status, 10);
+    EXPECT_EQ(blankId.err, errorOutput("observation ID must not be empty"));
+    EXPECT_TRUE(backend.requests().empty());
+}
+
+TEST_F(ObservationCommand, ListFailures) {
+    struct Case {
+        int httpStatus;
+        json answer;
+        std::vector<std::string> flags;
+        int exitStatus;
+        std::string message;
+    };
+    auto answer = [](const json& echo) { return json{{"observations", json::array()}, {"criteria", echo}}; };
+    const std::vector<Case> cases{
+        {200, answer(criteria("web")), {"--service=www"}, 1, "Service \"www\" was not found for project \"acme/shop\"."},
+        {200, answer(criteria("web", "production")), {"-e", "staging"}, 1,
+         "Environment \"staging\" was not found for project \"acme/shop\"."},
+        {200, answer({{"application", "shop"}}), {}, 10, "Observations response did not contain criteria"},
+        {200, answer(criteria("web", "production", "closed")), {}, 10,
+         "invalid observation status in response: \"closed\""},
+        {404, json::object(), {}, 10, "Observations not found"},
+        {502, json::object(), {}, 10, "Observations request failed with status code 502"},
+    };
+    for (const auto& c : cases) {
+        answerList(c.httpStatus, c.answer);
+        std::vector<std::string> args{"observation", "list"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        auto r = env.run(args);
+        EXPECT_EQ(r.status, c.exitStatus) << c.message;
+        EXPECT_EQ(r.err, errorOutput(c.message));
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(ObservationCommand, ShowPrintsDetailsWithSortedOrigins) {
+    answerDetails(opcacheDetails());
+    auto r = env.run({"observation", "show", "opcache_low_memory", "--service=web"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "\nQuillmar Observation\n\n"
+              "Project:        acme/shop\n"
+              "Environment:    production\n"
+              "Service:        web\n"
+              "Observation ID: opcache_low_memory\n"
+              "Label:          OPcache is running out of memory\n"
+              "State:          active\n"
+              "Severity:       warning\n"
+              "Category:       configuration\n"
+              "Source:         php\n"
+              "Impact:         0%\n"
+              "UI URL:         " + link("https://q.test/o/opcache") + "\n"
+              "\nDESCRIPTION\n"
+              "  First line.\n"
+              "  Second line.\n"
+              "  \n"
+              "\nAFFECTED ORIGINS (3)\n"
+              "  db\n"
+              "    Free memory: n/a\n"
+              "    Last seen:   n/a\n"
+              "\n"
+              "  web1\n"
+              "    Free memory: 11 MB\n"
+              "    Last seen:   2025-03-14 10:58:00 UTC\n"
+              "\n"
+              "  web2\n"
+              "    Severity:    warning\n"
+              "    Free memory: 3.1 MB\n"
+              "    Last seen:   2025-03-14 11:05:00 UTC\n"
+              "\n");
+    auto requests = backend.requestsTo(kListPath + "/opcache_low_memory");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].query, "s=web");
+}
+
+TEST_F(ObservationCommand, ShowBottleneckTracesAndLabelChoices) {
+    json bottleneck = {{"type", "bottleneck_sql"}, {"category", "bottleneck"}, {"label", "Slow SQL"},
+                       {"label_off", "SQL fine"}, {"state", "ok"},
+                       {"recent_traces",
+                        {{{"id", "-trace1"}, {"transaction", "Search::index"}, {"title", "GET /search"},
+                          {"date", "2025-03-14 11:11:00"}, {"response_time_ms", 1234}, {"memory_kb", 1536},
+                          {"has_callgraph", false}, {"server", "web1"}}}}};
+    answerDetails(bottleneck);
+    auto r = env.run({"observation", "show", "acme/shop", "bottleneck_sql"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "\nQuillmar Observation\n\n"
+              "Project:        acme/shop\n"
+              "Environment:    production\n"
+              "Service:        web\n"
+              "Observation ID: bottleneck_sql\n"
+              "Label:          SQL fine\n"
+              "State:          ok\n"
+              "Category:       bottleneck\n"
+              "Source:         n/a\n"
+              "\nDESCRIPTION\n"
+              "  No description available.\n"
+              "\nAFFECTED ORIGINS (0)\n"
+              "  No affected origins reported.\n"
+              "\nRECENT TRACES (1)\n"
+              " CALLGRAPH |        DATE         | TRACE ID | RESPONSE TIME | MEMORY |  TRANSACTION  | SERVER |   REQUEST   \n"
+              "-----------+---------------------+----------+---------------+--------+---------------+--------+-------------\n"
+              " no        | 2025-03-14 11:11:00 | -trace1  |      1,234 ms | 1.5 MB | Search::index | web1   | GET /search \n"
+              "Inspect a trace: quillmar trace show -- -trace1\n"
+              "\n");
+
+    struct Case {
+        json changes;
+        std::string expectedLine;
+        bool tracesSection;
+    };
+    const std::vector<Case> cases{
+        {{{"state", "active"}}, "Label:          Slow SQL\n", true},
+        {{{"state", "ok"}, {"label_off", ""}}, "Label:          Slow SQL\n", true},
+        {{{"state", "unknown"}, {"recent_traces", json::array()}}, "\nRECENT TRACES (0)\nNo recent traces recorded for this bottleneck.\n\n", true},
+        {{{"state", "ignored"}, {"category", "configuration"}, {"recent_traces", nullptr}}, "State:          ignored\n", false},
+    };
+    for (const auto& c : cases) {
+        json changed = bottleneck;
+        changed.update(c.changes);
+        answerDetails(changed);
+        auto run = env.run({"observation", "show", "bottleneck_sql"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.expectedLine), std::string::npos) << c.expectedLine << run.out;
+        EXPECT_EQ(run.out.find("RECENT TRACES") != std::string::npos, c.tracesSection) << c.changes.dump();
+    }
+}
+
+TEST_F(ObservationCommand, ShowFailures) {
+    answerShow(404, json::object());
+    auto notFound = env.run({"observation", "show", "acme/shop", "a/b"});
+    EXPECT_EQ(notFound.status, 1);
+    EXPECT_EQ(notFound.err, errorOutput("Observation \"a/b\" was not found for project \"acme/shop\"."));
+    EXPECT_EQ(backend.requests().back().path, kListPath + "/a%2Fb");
+
+    struct Case {
+        json observation;
+        json echo;
+        std::vector<std::string> flags;
+        int exitStatus;
+        std::string message;
+    };
+    json valid = opcacheDetails();
+    auto with = [&valid](const json& changes) {
+        json changed = valid;
+        changed.update(changes);
+        return changed;
+    };
+    const std::vector<Case> cases{
+        {valid, criteria("web"), {"--service=www"}, 1, "Service \"www\" was not found for project \"acme/shop\"."},
+        {valid, criteria("web", "production"), {"--environment=staging"}, 1,
+         "Environment \"staging\" was not found for project \"acme/shop\"."},
+        {valid, {{"organization", "acme"}}, {}, 10, "Observation response did not contain criteria"},
+        {with({{"type", ""}}), criteria(), {}, 10, "Observation response did not contain observation details"},
+        {with({{"state", ""}}), criteria(), {}, 10, "invalid observation state in response: \"\""},
+        {with({{"state", "open"}}), criteria(), {}, 10, "invalid observation state in response: \"open\""},
+        {with({{"severity", "critical"}}), criteria(), {}, 10, "invalid observation severity in response: \"critical\""},
+        {with({{"affected_origins", {{{"name", "web1"}, {"severity", "critical"}}}}}), criteria(), {}, 10,
+         "invalid severity for observation origin \"web1\": invalid observation severity in response: \"critical\""},
+    };
+    for (const auto& c : cases) {
+        answerDetails(c.observation, c.echo);
+        std::vector<std::string> args{"observation", "show", "opcache_low_memory"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        auto r = env.run(args);
+        EXPECT_EQ(r.status, c.exitStatus) << c.message;
+        EXPECT_EQ(r.err, errorOutput(c.message));
+        EXPECT_EQ(r.out, "");
+    }
+
+    answerShow(500, json::object());
+    auto failed = env.run({"observation", "show", "x"});
+    EXPECT_EQ(failed.status, 10);
+    EXPECT_EQ(failed.err, errorOutput("Observation request failed with status code 500"));
+}
+
+}  // namespace

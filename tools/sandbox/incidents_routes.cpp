@@ -1,0 +1,154 @@
+#include "incidents_routes.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "json_response.h"
+#include "sandbox_context.h"
+
+namespace quillmar::sandbox {
+
+namespace {
+
+constexpr int kPageSize = 10;
+const char* const kDefaultService = "web";
+const char* const kDefaultEnvironment = "production";
+
+struct SampleIncident {
+    int id;
+    std::string service;
+    nlohmann::json record;
+};
+
+nlohmann::json alert(const char* date, const char* severity, const char* value, const char* threshold) {
+    return {{"date", date}, {"severity", severity}, {"value", value}, {"threshold", threshold}};
+}
+
+// The shop's story: checkout got slow after the 1.7.5 release and the worker
+// queue started failing; an earlier search outage is closed.
+std::vector<SampleIncident> shopIncidents() {
+    return {
+        {1204, "web",
+         {{"id", 1204}, {"type", "transaction-walltime"}, {"type_label", "Transaction response time"},
+          {"title", "CheckoutController::submit is slower than 800 ms"}, {"status", "open"},
+          {"start_date", "2025-03-14 09:42:00"}, {"last_updated", "2025-03-14 11:12:00"},
+          {"duration_seconds", 5400}, {"threshold", "800 ms"}, {"last_value", "1,420 ms"},
+          {"environment", "production"}, {"service", "web"},
+          {"transaction", {{"id", 311}, {"identifier", "App\\Controller\\CheckoutController::submit"}, {"name", "POST /checkout"}}},
+          {"alerts",
+           {alert("2025-03-14 11:12:00", "critical", "1420", "800"), alert("2025-03-14 10:27:00", "critical", "1310", "800"),
+            alert("2025-03-14 09:42:00", "warning", "910", "800")}}}},
+        {1201, "worker",
+         {{"id", 1201}, {"type", "error-rate"}, {"type_label", "Failure rate"},
+          {"title", "Failure rate of worker is above 5%"}, {"status", "open"},
+          {"start_date", "2025-03-14 08:05:00"}, {"last_updated", "2025-03-14 11:10:00"},
+          {"duration_seconds", 11100}, {"threshold", "5 %"}, {"last_value", "7.8 %"},
+          {"environment", "production"}, {"service", "worker"},
+          {"alerts", {alert("2025-03-14 11:10:00", "critical", "7.8", "5"), alert("2025-03-14 08:05:00", "warning", "5.4", "5")}}}},
+        {1187, "web",
+         {{"id", 1187}, {"type", "transaction-failure-rate"}, {"type_label", "Transaction failure rate"},
+          {"title", "SearchController::indexAction fails more than 2%"}, {"status", "closed"},
+          {"start_date", "2025-03-10 14:00:00"}, {"end_date", "2025-03-10 15:01:40"},
+          {"last_updated", "2025-03-10 15:01:40"}, {"duration_seconds", 3700}, {"threshold", "2 %"},
+          {"last_value", "0.4 %"}, {"environment", "production"}, {"service", "web"},
+          {"transaction", {{"id", 207}, {"identifier", "SearchController::indexAction"}, {"name", "SearchController::indexAction"}}},
+          {"alerts", {alert("2025-03-10 14:00:00", "critical", "3.1", "2")}}}},
+    };
+}
+
+std::vector<SampleIncident> incidentsOf(const SampleApp& app) {
+    return app.name == "shop" ? shopIncidents() : std::vector<SampleIncident>{};
+}
+
+std::string incidentLink(const std::string& base, const SampleApp& app, int id) {
+    return base + "/" + app.organization + "/" + app.name + "/incidents/" + std::to_string(id);
+}
+
+std::string paramOr(const httplib::Request& request, const char* key, const std::string& fallback) {
+    std::string value = request.get_param_value(key);
+    return value.empty() ? fallback : value;
+}
+
+// The backend answers for its own default when asked for a service or
+// environment it does not know; clients notice by the echo.
+std::string knownOr(const std::string& requested, std::initializer_list<const char*> known, const char* fallback) {
+    for (const char* name : known)
+        if (requested == name) return requested;
+    return fallback;
+}
+
+const SampleApp* appOf(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
+    const SampleApp* app = context.dataset.findApp(request.matches[1].str(), request.matches[2].str());
+    if (app == nullptr) sendJson(response, 404, {{"error", "Project not found"}});
+    return app;
+}
+
+nlohmann::json criteria(const SampleApp& app, const std::string& service, const std::string& environment,
+                        const std::string& status, int page) {
+    return {{"organization", app.organization}, {"application", app.name}, {"environment", environment},
+            {"service", service},           {"status", status},         {"page", page}};
+}
+
+void listIncidents(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
+    if (!requireToken(context, request, response)) return;
+    const SampleApp* app = appOf(context, request, response);
+    if (app == nullptr) return;
+
+    std::string service = knownOr(paramOr(request, "s", kDefaultService), {"web", "worker"}, kDefaultService);
+    std::string environment = knownOr(paramOr(request, "env", kDefaultEnvironment), {"production"}, kDefaultEnvironment);
+    std::string status = paramOr(request, "status", "open");
+    int page = std::max(1, std::atoi(paramOr(request, "page", "1").c_str()));
+
+    nlohmann::json matching = nlohmann::json::array();
+    for (auto& incident : incidentsOf(*app)) {
+        if (incident.service != service) continue;
+        if (status != "all" && incident.record["status"] != status) continue;
+        incident.record["app_link"] = incidentLink(context.baseUrlFor(request), *app, incident.id);
+        matching.push_back(incident.record);
+    }
+    const int total = static_cast<int>(matching.size());
+    const int totalPages = std::max(1, (total + kPageSize - 1) / kPageSize);
+    nlohmann::json pageItems = nlohmann::json::array();
+    for (int i = (page - 1) * kPageSize; i < std::min(total, page * kPageSize); ++i) pageItems.push_back(matching[i]);
+
+    sendJson(response, 200,
+             {{"incidents", pageItems},
+              {"criteria", criteria(*app, service, environment, status, page)},
+              {"pagination", {{"page", page}, {"total_pages", totalPages}, {"total_items", total}}},
+              {"app_link", context.baseUrlFor(request) + "/" + app->organization + "/" + app->name + "/incidents"}});
+}
+
+void showIncident(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
+    if (!requireToken(context, request, response)) return;
+    const SampleApp* app = appOf(context, request, response);
+    if (app == nullptr) return;
+
+    for (auto& incident : incidentsOf(*app)) {
+        if (std::to_string(incident.id) != request.matches[3].str()) continue;
+        incident.record["app_link"] = incidentLink(context.baseUrlFor(request), *app, incident.id);
+        sendJson(response, 200,
+                 {{"incident", incident.record},
+                  {"criteria", criteria(*app, incident.service, kDefaultEnvironment,
+                                        incident.record["status"].get<std::string>(), 1)}});
+        return;
+    }
+    sendJson(response, 404, {{"error", "Incident not found"}});
+}
+
+}  // namespace
+
+void registerIncidentRoutes(httplib::Server& server, const SandboxContext& context) {
+    server.Get(R"(/apps/api/([^/]+)/([^/]+)/incidents)",
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   listIncidents(context, request, response);
+               });
+    server.Get(R"(/apps/api/([^/]+)/([^/]+)/incidents/([^/]+))",
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   showIncident(context, request, response);
+               });
+}
+
+}  // namespace quillmar::sandbox
