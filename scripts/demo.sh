@@ -45,3 +45,5 @@ step run acme/shop curl -s "$base/shop/checkout.php"
 step trace show acme/shop 9f3b21c4d07e
 step incident list acme/shop --service=web
 step observation list acme/shop --service=web --environment=production
+step error list acme/shop
+step error show acme/shop err_8f3a2c/checkout

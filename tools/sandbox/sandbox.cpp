@@ -4,6 +4,7 @@
 
 #include "events_routes.h"
 #include "incidents_routes.h"
+#include "issues_routes.h"
 #include "observations_routes.h"
 #include "profiling_routes.h"
 #include "settings_routes.h"
@@ -20,6 +21,7 @@ Sandbox::Sandbox(httplib::Server& server, SandboxOptions options) {
     registerObservationRoutes(server, context_);
     registerEventsRoutes(server, context_);
     registerProfilingRoutes(server, context_);
+    registerIssuesRoutes(server, context_);
 }
 
 }  // namespace quillmar::sandbox

@@ -1,0 +1,31 @@
+#pragma once
+// Small text formats the issue views share (and other views reuse).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/issue_records.h"
+#include "util/time.h"
+
+namespace quillmar::commands {
+
+// "n/a" for an empty value, else the value as it is.
+std::string emptyIssueValue(std::string_view value);
+
+// "All" for the backend's all-services marker "__all".
+std::string formatIssueListService(std::string_view service);
+
+// "2024-05-01 12:00:00 UTC", or "n/a" for the zero time.
+std::string formatIssueTime(const UtcTime& time);
+
+// Sorted and joined with ", "; "n/a" for none.
+std::string formatIssueValues(std::vector<std::string> values);
+
+// The slow SQL query time from the "duration" annotation (microseconds);
+// "n/a" when it is missing, not a number or negative.
+std::string formatSlowSQLDuration(const IssueAnnotations& annotations);
+
+// 1500 -> "1.50 ms", 90e6 -> "1 m 30 s", 0 -> "- ms".
+std::string formatSlowSQLMicroseconds(double microseconds);
+
+}  // namespace quillmar::commands

@@ -1,0 +1,227 @@
+// `quillmar error show`, `non-fatal show` and `slow-sql show`: the request,
+// the detail view and the not-found rewording.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+using e2e::FakeBackend;
+using e2e::TestEnv;
+
+namespace {
+
+const std::string kRed = "\x1b[31m";
+const std::string kReset = "\x1b[0m";
+const std::string kIssuePattern = R"(/apps/api/acme/shop/issues/.+)";
+
+std::string errorLine(const std::string& text) { return "\n" + kRed + "Error: " + text + kReset + "\n"; }
+
+struct Shop {
+    FakeBackend backend;
+    TestEnv env;
+    Shop() {
+        backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}, {"acme/blog", e2e::app("acme", "blog")}});
+        env.writeSettings(backend.base(), nlohmann::json::object(), "acme/shop");
+    }
+};
+
+TEST(IssueShow, ErrorGroupWithEverySection) {
+    Shop shop;
+    shop.backend.onJSON("GET", kIssuePattern, 200, R"({"issue": {
+        "id": "a/b c", "issueType": "error", "exceptionType": "PDOException", "type": "Uncaught exception",
+        "message": "Connection refused", "source": "src/Repo.php:88", "occurrences": 1234,
+        "occurrencesSinceLastRelease": 5, "firstOccurred": "2025-02-12T09:00:00Z",
+        "lastOccurred": "2025-03-14T11:56:00Z", "lastReopened": "", "status": "open",
+        "environments": ["staging", "production"], "services": ["web"],
+        "transactions": [{"name": "b", "count": 1}, {"name": "a", "count": 0}, {"name": "b", "count": 1234}],
+        "occurrenceDistribution": {"retentionDays": 30, "totalOccurrences": 1234, "buckets": [
+          {"start": "2025-03-14T00:00:00Z", "end": "2025-03-14T08:00:00Z", "count": 3},
+          {"start": "2025-03-14T08:00:00Z", "end": "2025-03-14T16:00:00Z", "count": 8}]},
+        "latestOccurrence": {"time": "2025-03-14T12:56:00+01:00", "message": "Connection refused\nat line 2\n",
+          "type": "PDOException", "code": "E42", "service": "web", "environment": "production",
+          "transaction": "POST /checkout",
+          "stackTrace": [{"file": "src/Repo.php", "line": "88", "function": "Repo::lock", "previousException": {"x": 1}},
+                         {"file": null, "line": 12.7, "function": null, "previousException": null},
+                         {"line": "n/a"}],
+          "annotations": {"user.id": 40211, "http.method": "POST"}}},
+        "criteria": {"environment": "production"}})");
+
+    auto r = shop.env.run({"error", "show", "acme/shop", "a/b c"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "\n"
+              "Project: acme/shop\n"
+              "Error ID: a/b c\n"
+              "Type: Uncaught exception (PDOException)\n"
+              "Level: error\n"
+              "Status: open\n"
+              "\nGROUP\n"
+              "  Source:             src/Repo.php:88\n"
+              "  Occurrences:        1,234\n"
+              "  Since Last Release: 5\n"
+              "  First Occurrence:   2025-02-12 09:00:00 UTC\n"
+              "  Last Occurrence:    2025-03-14 11:56:00 UTC\n"
+              "  Last (Re-)Opened:   n/a\n"
+              "\nOCCURRENCE DISTRIBUTION (30-DAY RETENTION)\n"
+              "  ▃█\n"
+              "  2025-03-14 00:00 UTC" + std::string(17, ' ') + " → 2025-03-14 16:00 UTC\n"
+              "  1,234 occurrences in 30-day retention\n"
+              "  Peak bucket: 8 occurrences · 2025-03-14 08:00 UTC → 2025-03-14 16:00 UTC\n"
+              "\nLATEST OCCURRENCE\n"
+              "  Time:        2025-03-14 11:56:00 UTC\n"
+              "  Type:        PDOException\n"
+              "  Code:        E42\n"
+              "  Environment: production\n"
+              "  Service:     web\n"
+              "  Transaction: POST /checkout\n"
+              "  Message:\n"
+              "    Connection refused\n"
+              "    at line 2\n"
+              "    \n"
+              "\nAFFECTED\n"
+              "  Environments: production, staging\n"
+              "  Services:     web\n"
+              "  Transactions:\n"
+              "    a\n"
+              "    b (1 occurrences)\n"
+              "    b (1,234 occurrences)\n"
+              "\nSTACK TRACE\n"
+              "  #0 Repo::lock at src/Repo.php:88\n"
+              "    Previous exception: {\"x\":1}\n"
+              "  #1 {main} at :12\n"
+              "  #2 {main} at unknown source\n"
+              "\nCONTEXT\n"
+              "  http.method: POST\n"
+              "  user.id:     40211\n"
+              "\n");
+
+    auto requests = shop.backend.requests();
+    ASSERT_EQ(requests.size(), 2u);  // settings, then the group
+    EXPECT_EQ(requests[1].path, "/apps/api/acme/shop/issues/a%2Fb%20c");
+    EXPECT_EQ(requests[1].query, "");
+    EXPECT_EQ(requests[1].headers.at("accept"), "application/vnd.quillmar.issues.v2+json");
+}
+
+TEST(IssueShow, SlowSQLGroupWithoutOptionalSections) {
+    Shop shop;
+    shop.backend.onJSON("GET", kIssuePattern, 200, R"({"issue": {
+        "id": "sql_1", "issueType": "slowsql", "message": "SELECT 1", "status": "open",
+        "annotations": {"duration": "2840000"},
+        "occurrenceDistribution": {"retentionDays": 0, "totalOccurrences": 0, "buckets": []},
+        "latestOccurrence": {"message": "  ", "code": "0", "annotations": {"duration": "soon"}}}})");
+
+    // One argument: the ID, in the default project.
+    auto r = shop.env.run({"slow-sqls", "show", "sql_1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "\n"
+              "Project: acme/shop\n"
+              "Slow SQL ID: sql_1\n"
+              "Query time: 2.84 s\n"
+              "Level: slowsql\n"
+              "Status: open\n"
+              "\nGROUP\n"
+              "  Source:             n/a\n"
+              "  Occurrences:        0\n"
+              "  Since Last Release: 0\n"
+              "  First Occurrence:   n/a\n"
+              "  Last Occurrence:    n/a\n"
+              "  Last (Re-)Opened:   n/a\n"
+              "\nOCCURRENCE DISTRIBUTION\n"
+              "  No occurrence distribution recorded.\n"
+              "\nLATEST OCCURRENCE\n"
+              "  Time:        n/a\n"
+              "  Type:        n/a\n"
+              "  Environment: n/a\n"
+              "  Service:     n/a\n"
+              "  Transaction: n/a\n"
+              "  Query:\n"
+              "    No query recorded.\n"
+              "\nAFFECTED\n"
+              "  Environments: n/a\n"
+              "  Services:     n/a\n"
+              "  Transactions:\n"
+              "    No transactions recorded.\n"
+              "\nSTACK TRACE\n"
+              "  No stack trace recorded.\n"
+              "\nCONTEXT\n"
+              "  No context annotations recorded.\n"
+              "\n");
+    auto requests = shop.backend.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].path, "/apps/api/acme/shop/issues/sql_1");
+    EXPECT_EQ(requests[1].query, "issueType=slowsql");
+}
+
+TEST(IssueShow, NonFatalShowsNoTypeLineAndKeepsOtherAnnotations) {
+    Shop shop;
+    shop.backend.onJSON("GET", kIssuePattern, 200, R"({"issue": {
+        "id": "nf_1", "issueType": "warning", "type": "Warning", "status": "open",
+        "latestOccurrence": {"message": "Undefined array key", "annotations": {"duration": "12"}}}})");
+    auto r = shop.env.run({"non-fatal", "show", "nf_1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("\nProject: acme/shop\nNon-fatal ID: nf_1\nLevel: warning\nStatus: open\n\nGROUP\n", 0), 0u)
+        << r.out;
+    EXPECT_NE(r.out.find("  Message:\n    Undefined array key\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\nCONTEXT\n  duration: 12\n\n"), std::string::npos);
+    EXPECT_EQ(shop.backend.requests()[1].query, "issueType=non-fatals");
+}
+
+TEST(IssueShow, NotFoundAndOtherFailures) {
+    struct Case {
+        std::vector<std::string> args;
+        int httpStatus;
+        std::string body;
+        int exitStatus;
+        std::string message;
+    } cases[] = {
+        {{"error", "show", "acme/shop", "gone"}, 404, "{}", 1, "Error \"gone\" was not found for project \"acme/shop\"."},
+        // A group of another kind is as good as missing.
+        {{"slow-sql", "show", "err_1"}, 200, R"({"issue": {"id": "err_1", "issueType": "error"}})", 1,
+         "Slow SQL \"err_1\" was not found for project \"acme/shop\"."},
+        {{"non-fatal", "show", "x"}, 200, R"({"issue": {"id": "x", "issueType": "slowsql"}})", 1,
+         "Non-fatal \"x\" was not found for project \"acme/shop\"."},
+        {{"error", "show", "x"}, 500, "{}", 10, "Issue request failed with status code 500"},
+        {{"error", "show", "x"}, 200, R"({"issue": {"issueType": "error"}})", 10,
+         "Issue response did not contain issue details"},
+        {{"error", "show", "x"}, 200,
+         R"({"issue": {"id": "x", "issueType": "error", "occurrenceDistribution": {"buckets": [{}, {}, {"start": "", "end": "later"}]}}})",
+         10, "invalid occurrence-distribution bucket 2 end timestamp: "},
+        {{"error", "show", "x"}, 200, R"({"issue": {"id": "x", "issueType": "error", "lastReopened": "x"}})", 10,
+         "invalid issue last-reopened timestamp: "},
+        {{"error", "show", "x"}, 200, R"({"issue": {"id": "x", "issueType": "error", "latestOccurrence": {"time": "x"}}})",
+         10, "invalid latest-occurrence timestamp: "},
+        {{"error", "show", "x"}, 200,
+         R"({"issue": {"id": "x", "issueType": "error", "latestOccurrence": {"annotations": "x"}}})", 10,
+         "issue annotations must be an object or empty array"},
+    };
+    for (const auto& c : cases) {
+        Shop shop;
+        shop.backend.onJSON("GET", kIssuePattern, c.httpStatus, c.body);
+        auto r = shop.env.run(c.args);
+        EXPECT_EQ(r.status, c.exitStatus) << c.message;
+        EXPECT_EQ(r.err.rfind("\n" + kRed + "Error: " + c.message, 0), 0u) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(IssueShow, BadArgumentsNeverReachTheBackend) {
+    Shop shop;
+    auto blank = shop.env.run({"error", "show", "  "});
+    EXPECT_EQ(blank.status, 10);
+    EXPECT_EQ(blank.err, errorLine("issue ID must not be empty"));
+
+    auto tooMany = shop.env.run({"error", "show", "a", "b", "c"});
+    EXPECT_EQ(tooMany.status, 1);
+    EXPECT_NE(tooMany.err.find("USAGE"), std::string::npos);
+    auto none = shop.env.run({"slow-sql", "show"});
+    EXPECT_EQ(none.status, 1);
+
+    auto unknown = shop.env.run({"error", "show", "acme/nope", "x"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, errorLine("Unknown Quillmar project \"acme/nope\""));
+
+    EXPECT_TRUE(shop.backend.requestsTo("/apps/api/acme/shop/issues/x").empty());
+    for (const auto& request : shop.backend.requests()) EXPECT_EQ(request.path, "/apps/api/cli-settings");
+}
+
+}  // namespace
