@@ -63,9 +63,11 @@ std::string listExamples(const IssueFamily& family) {
 std::unique_ptr<cli::Command> newListCommand(const IssueFamily& family, cli::Handler handler) {
     auto list = std::make_unique<cli::Command>("list [project_name]", family.listShort);
     list->longText = family.listSummary +
-                     "\n\nThe default status is open and the default page is 1. --status=all includes open, "
-                     "resolved, and ignored groups, and --transaction limits the results to one transaction. "
-                     "Without project_name, the configured repository or global default project is used.";
+                     "\n\n"
+                     "The default status is open and the default page is 1. --status=all includes\n"
+                     "open, resolved, and ignored groups, and --transaction limits the results to\n"
+                     "one transaction. Without project_name, the configured repository or global\n"
+                     "default project is used.";
     list->example = listExamples(family);
     list->args = cli::ArgsRule::atMost(1);
     list->handler = std::move(handler);
@@ -83,11 +85,13 @@ std::unique_ptr<cli::Command> newListCommand(const IssueFamily& family, cli::Han
 
 std::unique_ptr<cli::Command> newShowCommand(const IssueFamily& family, cli::Handler handler) {
     auto show = std::make_unique<cli::Command>("show [project_name] <" + family.idPlaceholder + ">", family.showShort);
-    show->longText = "Show the aggregate group data and the latest occurrence across all environments and services: "
-                     "its " + family.showSubject + ", stack trace, transaction and context annotations. A compact "
-                     "histogram shows the occurrence distribution over the error-retention period included with "
-                     "the project's license.\n\nWithout project_name, the configured repository or global default "
-                     "project is used. IDs are opaque and may contain slashes.";
+    show->longText = "Show the aggregate group data and the latest occurrence across all environments\n"
+                     "and services: its " + family.showSubject + ", stack trace, transaction and context annotations.\n"
+                     "A compact histogram shows the occurrence distribution over the error-retention\n"
+                     "period included with the project's license.\n"
+                     "\n"
+                     "Without project_name, the configured repository or global default project is\n"
+                     "used. IDs are opaque and may contain slashes.";
     show->example = "quillmar " + family.command + " show acme/myproject42 " + family.exampleID;
     show->args = cli::ArgsRule::range(1, 2);
     show->handler = std::move(handler);
@@ -98,8 +102,9 @@ void registerFamily(cli::Command& root, const IssueFamily& family, cli::Handler 
     auto group = std::make_unique<cli::Command>(family.command, family.groupShort);
     group->aliases = {family.alias};
     group->longText = family.groupSummary +
-                      "\n\nInspection is read-only. When listing, the environment and service filters default to the "
-                      "selected project's configured environment and all services.";
+                      "\n\n"
+                      "Inspection is read-only. When listing, the environment and service filters\n"
+                      "default to the selected project's configured environment and all services.";
     group->args = cli::ArgsRule::any();
     group->addCommand(newListCommand(family, std::move(list)));
     group->addCommand(newShowCommand(family, std::move(show)));
