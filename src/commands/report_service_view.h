@@ -1,0 +1,23 @@
+#pragma once
+// The `service` view and the sections the transaction report shares with it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "backend/performance_records.h"
+
+namespace quillmar::commands {
+
+void renderServiceReport(const ServiceReport& report);
+
+// The one-row table of requests, failure rate, average and 95th percentile.
+void renderServicePerformance(int64_t requests, double failureRate, int64_t averageMs, int64_t percentile95pMs);
+// The "LAYER AVERAGES" section.
+void renderServiceDownstream(const ServiceDownstreamMetrics& downstream);
+// The "TIME SLOTS (n)" section.
+void renderServiceTimeSlots(const std::vector<ServiceTimeSlot>& timeSlots);
+
+// Every layer key of any slot, in ascending byte order.
+std::vector<std::string> serviceTimeSlotDownstreamLayers(const std::vector<ServiceTimeSlot>& timeSlots);
+
+}  // namespace quillmar::commands
