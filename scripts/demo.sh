@@ -35,6 +35,8 @@ step() {
 step import demo-token --endpoint "$base"
 step version
 step list
+step project acme/shop
+step service acme/shop web
 step --help
 step event list acme/shop --service=web
 step event show acme/shop 1042

@@ -6,6 +6,7 @@
 #include "incidents_routes.h"
 #include "issues_routes.h"
 #include "observations_routes.h"
+#include "performance_routes.h"
 #include "profiling_routes.h"
 #include "settings_routes.h"
 
@@ -22,6 +23,7 @@ Sandbox::Sandbox(httplib::Server& server, SandboxOptions options) {
     registerEventsRoutes(server, context_);
     registerProfilingRoutes(server, context_);
     registerIssuesRoutes(server, context_);
+    registerPerformanceRoutes(server, context_);
 }
 
 }  // namespace quillmar::sandbox
