@@ -49,3 +49,17 @@ step incident list acme/shop --service=web
 step observation list acme/shop --service=web --environment=production
 step error list acme/shop
 step error show acme/shop err_8f3a2c/checkout
+
+# Inspect an earlier trace: trace commands work on the repository's or the
+# global default project, so run them from a directory that names acme/shop.
+mkdir -p "$workdir/app/shop"
+printf '{"project":"acme/shop"}\n' >"$workdir/app/shop/.quillmar.json"
+(
+  cd "$workdir/app/shop"
+  step trace show 9f3b21c4d07e
+  step trace span 9f3b21c4d07e sp-http-payment
+  step trace call 9f3b21c4d07e 'App\Repository\ProductRepository::find'
+  step trace call 9f3b21c4d07e StripeGateway::createIntent
+  step trace show 9f3b21 --span-limit 5 --call-limit 0
+  step cache clear
+)

@@ -1,7 +1,29 @@
+// `quillmar cache clear`: deletes the local trace cache.
+#include <cstdio>
+
+#include "cli/errors.h"
+#include "cli/root.h"
 #include "commands/registry.h"
+#include "tracecache/trace_cache.h"
 
 namespace quillmar::commands {
 
-void registerCacheCommands(cli::Command&) {}
+namespace {
+
+// Deletes the files without opening the database, so a damaged cache can be
+// cleared too.
+void clearCache(cli::Invocation&) {
+    if (auto status = profiler::ClearTraceCache(); !status) throw cli::NewCommandError(1, status.errorText());
+    std::fputs("Trace cache cleared.\n", stdout);
+}
+
+}  // namespace
+
+void registerCacheCommands(cli::Command& root) {
+    auto cache = std::make_unique<cli::Command>("cache", "Manage the local trace cache");
+    auto& clear = cache->addCommand("clear", "Delete the local trace cache");
+    clear.handler = clearCache;
+    cli::addRootCommand(root, "additional", std::move(cache));
+}
 
 }  // namespace quillmar::commands

@@ -9,6 +9,7 @@
 #include "performance_routes.h"
 #include "profiling_routes.h"
 #include "settings_routes.h"
+#include "traces_routes.h"
 
 namespace quillmar::sandbox {
 
@@ -22,6 +23,7 @@ Sandbox::Sandbox(httplib::Server& server, SandboxOptions options) {
     registerObservationRoutes(server, context_);
     registerEventsRoutes(server, context_);
     registerProfilingRoutes(server, context_);
+    registerTracesRoutes(server, context_);
     registerIssuesRoutes(server, context_);
     registerPerformanceRoutes(server, context_);
 }

@@ -1,0 +1,128 @@
+// Decoding, rendering and caching of a large trace: thousands of spans and
+// several megabytes of JSON, as the sandbox serves for a long import job.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "backend/traces.h"
+#include "commands/trace_summary.h"
+#include "trace_data.h"
+#include "tracecache/cache.h"
+#include "tracecache/gzip.h"
+#include "tracecache/trace_cache.h"
+
+using namespace quillmar;
+
+namespace {
+
+const std::string& largeBody() {
+    static const std::string body =
+        sandbox::traceDetailsJson(*sandbox::findSampleTrace(sandbox::kLargeTraceId), "http://127.0.0.1:1",
+                                  "acme/shop", 50, 50)
+            .dump();
+    return body;
+}
+
+// Sends stdout to /dev/null while rendering, so the terminal is not measured.
+class SilencedStdout {
+public:
+    SilencedStdout() {
+        std::fflush(stdout);
+        saved_ = dup(1);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(null);
+    }
+    ~SilencedStdout() {
+        std::fflush(stdout);
+        dup2(saved_, 1);
+        close(saved_);
+    }
+
+private:
+    int saved_;
+};
+
+class TempSettingsDir {
+public:
+    TempSettingsDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillmar-bench-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+        setenv("QUILLMAR_SETTINGS_DIR", path.c_str(), 1);
+    }
+    ~TempSettingsDir() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+void DecodeLargeTrace(benchmark::State& state) {
+    const std::string& body = largeBody();
+    for (auto _ : state) {
+        auto trace = profiler::DecodeTraceResponse(body);
+        benchmark::DoNotOptimize(trace);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+    state.counters["body_MB"] = static_cast<double>(body.size()) / 1e6;
+}
+BENCHMARK(DecodeLargeTrace)->Unit(benchmark::kMillisecond);
+
+void RenderLargeTrace(benchmark::State& state) {
+    auto trace = profiler::DecodeTraceResponse(largeBody());
+    GlobalSettings settings;
+    SilencedStdout silenced;
+    for (auto _ : state) {
+        commands::renderTraceOutput(settings, "acme/shop", *trace, {}, {.showMarkdown = true});
+    }
+}
+BENCHMARK(RenderLargeTrace)->Unit(benchmark::kMillisecond);
+
+void RewriteMarkdownHeadings(benchmark::State& state) {
+    std::string markdown;
+    for (int i = 0; i < 2000; ++i) markdown += "## Section " + std::to_string(i) + "\n\n| a | b |\n|---|---|\n| 1 | 2 |\n";
+    for (auto _ : state) benchmark::DoNotOptimize(commands::formatTraceMarkdown(markdown));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * markdown.size()));
+}
+BENCHMARK(RewriteMarkdownHeadings)->Unit(benchmark::kMillisecond);
+
+void GzipLargeTrace(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(tracecache::gzipCompress(largeBody()));
+}
+BENCHMARK(GzipLargeTrace)->Unit(benchmark::kMillisecond);
+
+// What `trace show` does on a hit: open the cache, read and inflate the row,
+// decode the trace.
+void CacheHitLargeTrace(benchmark::State& state) {
+    TempSettingsDir dir;
+    Application shop{"acme", "shop", {}, "", true};
+    {
+        auto cache = profiler::OpenTraceCache();
+        cache->Store(shop, sandbox::kLargeTraceId, *profiler::DecodeTraceResponse(largeBody()), largeBody());
+    }
+    for (auto _ : state) {
+        auto cache = profiler::OpenTraceCache();
+        auto trace = cache->Lookup(shop, sandbox::kLargeTraceId);
+        if (!trace) state.SkipWithError("cache miss");
+        (void)cache->Close();
+    }
+}
+BENCHMARK(CacheHitLargeTrace)->Unit(benchmark::kMillisecond);
+
+void CacheStoreLargeTrace(benchmark::State& state) {
+    TempSettingsDir dir;
+    Application shop{"acme", "shop", {}, "", true};
+    auto trace = profiler::DecodeTraceResponse(largeBody());
+    for (auto _ : state) {
+        auto cache = profiler::OpenTraceCache();
+        cache->Store(shop, "short", *trace, largeBody());
+        (void)cache->Close();
+    }
+}
+BENCHMARK(CacheStoreLargeTrace)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

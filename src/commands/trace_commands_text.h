@@ -1,0 +1,12 @@
+#pragma once
+// The follow-up commands the trace views print. Every argument is shell
+// quoted, and "--" ends option parsing so that IDs beginning with a dash work.
+#include <string>
+
+namespace quillmar::commands {
+
+std::string formatTraceShowCommand(const std::string& traceId);
+std::string formatTraceSpanCommand(const std::string& traceId, const std::string& spanId);
+std::string formatTraceCallCommand(const std::string& traceId, const std::string& callName);
+
+}  // namespace quillmar::commands
