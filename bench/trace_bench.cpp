@@ -70,6 +70,12 @@ void DecodeLargeTrace(benchmark::State& state) {
 }
 BENCHMARK(DecodeLargeTrace)->Unit(benchmark::kMillisecond);
 
+// The JSON parse alone, the first half of decoding.
+void ParseLargeTraceDocument(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(wire::parse(largeBody()));
+}
+BENCHMARK(ParseLargeTraceDocument)->Unit(benchmark::kMillisecond);
+
 void RenderLargeTrace(benchmark::State& state) {
     auto trace = profiler::DecodeTraceResponse(largeBody());
     GlobalSettings settings;

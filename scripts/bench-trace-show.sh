@@ -16,7 +16,13 @@ sandbox=$PWD/$build/tools/sandbox/quillmar-sandbox
 workdir=$(mktemp -d)
 "$sandbox" --port 0 --token demo-token >"$workdir/sandbox.out" 2>&1 &
 sandbox_pid=$!
-trap 'kill "$sandbox_pid" 2>/dev/null || true; rm -rf "$workdir"' EXIT
+stop_sandbox() {
+  kill "$sandbox_pid" 2>/dev/null || true
+  for _ in $(seq 1 20); do kill -0 "$sandbox_pid" 2>/dev/null || break; sleep 0.05; done
+  kill -KILL "$sandbox_pid" 2>/dev/null || true   # it may hang while shutting down
+  rm -rf "$workdir"
+}
+trap stop_sandbox EXIT
 for _ in $(seq 1 100); do
   grep -q '^listening on ' "$workdir/sandbox.out" 2>/dev/null && break
   sleep 0.05
