@@ -84,7 +84,7 @@ TEST(RunCommand, WithoutCommandExplainsAndFailsWithUsage) {
               "Append the command arguments to 'quillmar run', for example:\n"
               "  quillmar run acme/myproject42 php myscript.php\n");
     EXPECT_NE(r.err.find("Error: Missing arguments"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Usage:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("USAGE"), std::string::npos) << r.err;
 }
 
 TEST(RunCommand, ProjectWithoutCommandIsAUsageError) {
@@ -101,15 +101,16 @@ TEST(RunCommand, UnknownExecutableFailsWithStatus3BeforePrintingAnything) {
     EXPECT_EQ(named.status, 3);
     EXPECT_EQ(named.out, "");
     EXPECT_EQ(named.err,
-              "Error: Invalid command name: exec: \"no-such-tool-q\": executable file not found in $PATH\n");
+              "\n\x1b[31mError: Invalid command name: exec: \"no-such-tool-q\": executable file not found in "
+              "$PATH\x1b[0m\n");
 
     // A mistyped project is taken for the command.
     auto mistyped = s.env.run({"run", "acme/shopp", "curl"});
     EXPECT_EQ(mistyped.status, 3);
     EXPECT_EQ(mistyped.out, "");
     EXPECT_EQ(mistyped.err,
-              "Error: No valid project name was specified. Assuming 'acme/shopp' is the command name, which is not "
-              "valid:\nexec: acme/shopp: not found\n");
+              "\n\x1b[31mError: No valid project name was specified. Assuming 'acme/shopp' is the command name, which is not "
+              "valid:\nexec: acme/shopp: not found\x1b[0m\n");
     EXPECT_EQ(s.hashRequests(), 0u);
 }
 
