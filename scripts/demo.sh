@@ -40,15 +40,12 @@ step service acme/shop web
 step --help
 step event list acme/shop --service=web
 step event show acme/shop 1042
-step tracepoint list acme/shop
+step error list acme/shop
+step error show acme/shop err_8f3a2c/checkout
 
 # Profile a page of the sandbox with the real curl, then show the trace the run produced.
 step run acme/shop curl -s "$base/shop/checkout.php"
-step trace show acme/shop 9f3b21c4d07e
-step incident list acme/shop --service=web
-step observation list acme/shop --service=web --environment=production
-step error list acme/shop
-step error show acme/shop err_8f3a2c/checkout
+step tracepoint list acme/shop
 
 # Inspect an earlier trace: trace commands work on the repository's or the
 # global default project, so run them from a directory that names acme/shop.
@@ -63,3 +60,5 @@ printf '{"project":"acme/shop"}\n' >"$workdir/app/shop/.quillmar.json"
   step trace show 9f3b21 --span-limit 5 --call-limit 0
   step cache clear
 )
+step incident list acme/shop --service=web
+step observation list acme/shop --service=web --environment=production

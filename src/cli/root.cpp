@@ -59,12 +59,20 @@ Command& addRootCommand(Command& root, const std::string& group, std::unique_ptr
     return root.addCommand(std::move(command));
 }
 
+namespace {
+void ensureHelpFlags(Command& command) {
+    command.ensureHelpFlag();
+    for (const auto& child : command.children()) ensureHelpFlags(*child);
+}
+}  // namespace
+
 std::unique_ptr<Command> buildRootCommand() {
     auto root = std::make_unique<Command>("quillmar", "Quillmar Profiling CLI");
     root->longText = "Quillmar Profiling CLI";
     commands::registerAllCommands(*root);
     addHelpCommand(*root);
     addCompletionCommand(*root);
+    ensureHelpFlags(*root);
     return root;
 }
 

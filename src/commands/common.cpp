@@ -49,6 +49,13 @@ ProjectAndId splitProjectAndId(const std::vector<std::string>& args) {
     return {};
 }
 
+std::vector<std::string> completeProjectNames() {
+    std::vector<std::string> names;
+    if (auto settings = GetGlobalSettings())
+        for (const auto& [name, app] : settings->Applications) names.push_back(name);
+    return names;
+}
+
 cli::CommandError backendFailure(const Error& error) { return cli::NewCommandError(10, error.text); }
 
 }  // namespace quillmar::commands

@@ -35,6 +35,9 @@ struct ProjectAndId {
 };
 ProjectAndId splitProjectAndId(const std::vector<std::string>& args);
 
+// Project names for shell completion, sorted; none when the settings cannot be loaded.
+std::vector<std::string> completeProjectNames();
+
 // Any other backend failure: status 10 with the error's text.
 cli::CommandError backendFailure(const Error& error);
 

@@ -1,11 +1,22 @@
 // The `event` command group: create, list and show.
 #include "cli/root.h"
 #include "commands/event_commands.h"
+#include "cli/completion.h"
+#include "commands/common.h"
 #include "commands/registry.h"
 
 namespace quillmar::commands {
 
 namespace {
+
+cli::Completion completeEventCreate(cli::Invocation& inv, const std::string&) {
+    cli::Completion completion;
+    completion.directive = cli::kDirectiveNoFileComp;
+    if (inv.args.empty()) completion.candidates = completeProjectNames();
+    else if (inv.args.size() == 1) completion.candidates.assign(std::begin(kEventTypeCandidates), std::end(kEventTypeCandidates));
+    else if (inv.args.size() == 2) completion.activeHelp.push_back(kEventTitleActiveHelp);
+    return completion;
+}
 
 std::unique_ptr<cli::Command> newEventCreateCommand() {
     auto command = std::make_unique<cli::Command>("create [flags] <project> <event_type> <title> [description]",
@@ -19,6 +30,7 @@ std::unique_ptr<cli::Command> newEventCreateCommand() {
         "  quillmar event create acme/myproject42 release \"Deployed v1.7.5\"";
     command->args = cli::ArgsRule::range(3, 4);
     command->handler = createEvent;
+    command->completeArgs = completeEventCreate;
     command->addIntFlag("compareAfterMinutes", 'm', 90,
                         "How long Quillmar waits in minutes to compare the before/after performance");
     command->addStringFlag("description", 'd', "", "Short description for your Event");

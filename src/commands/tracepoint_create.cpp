@@ -91,8 +91,7 @@ cli::Completion completeTracepointCreate(cli::Invocation& inv, const std::string
     cli::Completion completion;
     completion.directive = cli::kDirectiveNoFileComp;
     if (inv.args.empty()) {
-        if (auto settings = readGlobalSettingsFile())
-            for (const auto& [name, app] : settings->Applications) completion.candidates.push_back(name);
+        completion.candidates = completeProjectNames();
     } else if (inv.args.size() == 1) {
         completion.activeHelp.push_back(kTracepointTransactionActiveHelp);
     }

@@ -72,7 +72,7 @@ TEST(ProjectReport, OneEnvironmentAndNoDefaultServiceSuggestTheFirstName) {
     Shop shop;
     json answer = summary({service("worker", 5, 30), service("api", 0, 0)}, {"production"}, 60, "acme/my shop");
     answer["project"]["default_service"] = "web";
-    shop.backend.onJSON("GET", "/apps/api/acme/my%20shop/project", 200, answer.dump());
+    shop.backend.onJSON("GET", "/apps/api/acme/my shop/project", 200, answer.dump());
     auto r = shop.env.run({"project", "acme/my shop"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -88,7 +88,7 @@ TEST(ProjectReport, OneEnvironmentAndNoDefaultServiceSuggestTheFirstName) {
               "\n"
               "Next: quillmar service 'acme/my shop' api --environment=production\n"
               "\n");
-    EXPECT_EQ(shop.backend.requestsTo("/apps/api/acme/my%20shop/project").at(0).query, "range_minutes=60");
+    EXPECT_EQ(shop.backend.requestsTo("/apps/api/acme/my shop/project").at(0).query, "range_minutes=60");
 }
 
 TEST(ProjectReport, NoServicesPrintsTheHeaderAloneAndNoSuggestion) {

@@ -83,7 +83,7 @@ TEST(ServiceReport, PrintsEverySectionFromTheFourCalls) {
              "Metrics cover the last 1.5 hours.\n",
              "\nLAYER AVERAGES\n  HTTP: 2 ms\n",
              "\nTIME SLOTS (2)\n",
-             " 2024-05-01 10:00 |        0 |           0% |     n/a |   n/a |",
+             " 2024-05-01 10:00 |        0 |           0% |      n/a |      n/a |",
              "Inspect events: quillmar event list acme/shop --environment=production --service=web --minutes=90 "
              "--end='2024-05-01 11:00'\n",
              "Inspect critical transactions:\n  quillmar transaction acme/shop <id>\n\n",

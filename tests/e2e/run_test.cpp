@@ -149,7 +149,7 @@ TEST(RunCommand, ProfilesCurlEndToEndAndRecordsTheRun) {
     EXPECT_FALSE(history["acme/shop"][0].contains("spans"));
 
     // The seeded cache answers trace show without asking the backend.
-    auto show = s.env.run({"trace", "show", "acme/shop", "tr1"});
+    auto show = s.env.run({"trace", "show", "tr1"});
     EXPECT_EQ(show.status, 0) << show.err;
     EXPECT_TRUE(s.backend.requestsTo("/apps/api/acme/shop/cli-traces/tr1").empty());
 }

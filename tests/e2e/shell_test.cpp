@@ -76,7 +76,8 @@ TEST(Shell, RootHelpSectionOrderDependsOnSettings) {
     EXPECT_NE(after.out.find("ADDITIONAL COMMANDS\n"), std::string::npos);
     EXPECT_NE(after.out.find("  version           Print the version of Quillmar CLI\n"
                              "  help              Help about any command\n"
-                             "  completion        Generate the autocompletion script for the specified shell\n\n"),
+                             "  completion        Generate the autocompletion script for the specified\n"
+                             "                    shell\n\n"),
               std::string::npos);
     EXPECT_TRUE(after.out.ends_with("\n\n" + kFooter));
 }

@@ -167,7 +167,8 @@ TEST(CliHelp, FlagUsagesAlignAndWrap) {
     cmd.addIntFlag("minutes", 'm', 60, "Time range in minutes");
     cmd.ensureHelpFlag();
     EXPECT_EQ(flagUsages(cmd),
-              "      --endpoint string   Quillmar endpoint to import data from. (default \"https://app.quillmar.io\")\n"
+              "      --endpoint string   Quillmar endpoint to import data from. (default\n"
+              "                          \"https://app.quillmar.io\")\n"
               "  -h, --help              help for init\n"
               "  -m, --minutes int       Time range in minutes (default 60)\n"
               "      --reinitialize      Select a new default Quillmar project\n"
@@ -177,8 +178,8 @@ TEST(CliHelp, FlagUsagesAlignAndWrap) {
     wide.addStringFlag("description", 'd', "",
                        "A long help text that certainly does not fit into the eighty columns that are available here");
     EXPECT_EQ(flagUsages(wide),
-              "  -d, --description string   A long help text that certainly does not fit into the\n"
-              "                             eighty columns that are available here\n");
+              "  -d, --description string   A long help text that certainly does not fit\n"
+              "                             into the eighty columns that are available here\n");
 }
 
 TEST(CliHelp, WrapTextFillsGreedily) {

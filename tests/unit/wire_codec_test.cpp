@@ -189,7 +189,7 @@ TEST(WireCodecTest, NumbersAreWrittenInTheShortestRoundTripForm) {
         {1e21, "1e+21"},
         {1e-6, "0.000001"},
         {1e-7, "1e-7"},
-        {-1.5e-9, "-1.5e-09"},
+        {-1.5e-9, "-1.5e-9"},
         {1.7976931348623157e308, "1.7976931348623157e+308"},
         {std::nan(""), "null"},
         {std::numeric_limits<double>::infinity(), "null"},

@@ -10,6 +10,7 @@
 #include "profiling_routes.h"
 #include "settings_routes.h"
 #include "traces_routes.h"
+#include "tracepoints_routes.h"
 
 namespace quillmar::sandbox {
 
@@ -25,6 +26,7 @@ Sandbox::Sandbox(httplib::Server& server, SandboxOptions options) {
     registerProfilingRoutes(server, context_);
     registerTracesRoutes(server, context_);
     registerIssuesRoutes(server, context_);
+    registerTracepointsRoutes(server, context_);
     registerPerformanceRoutes(server, context_);
 }
 
