@@ -3,7 +3,9 @@
 # (6000 spans, about 4 MB of JSON): a fetch from the loopback sandbox against
 # a cache hit. Every run also makes the settings request every command makes.
 #
-#   scripts/bench-trace-show.sh [build-dir] [runs]
+#   scripts/bench-trace-show.sh [build-dir] [runs] [trace-id]
+#
+# The default trace is the large one; 9f3b21c4d07e is a typical small trace.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,7 +36,7 @@ export QUILLMAR_SETTINGS_DIR="$workdir/settings"
 mkdir -p "$QUILLMAR_SETTINGS_DIR"
 printf '{"token":"demo-token","endpoint":"%s","project":"acme/shop"}' "$base" >"$QUILLMAR_SETTINGS_DIR/settings.json"
 
-trace=e51d0c7a9b3f
+trace=${3:-e51d0c7a9b3f}
 
 # Median wall time of `runs` runs of the given quillmar arguments, in ms.
 median_ms() {
