@@ -88,7 +88,7 @@ TEST(ProjectReport, OneEnvironmentAndNoDefaultServiceSuggestTheFirstName) {
               "\n"
               "Next: quillmar service 'acme/my shop' api --environment=production\n"
               "\n");
-    EXPECT_EQ(shop.backend.requestsTo("/apps/api/acme/my shop/project").at(0).query, "range_minutes=60");
+    EXPECT_EQ(shop.backend.requestsTo("/apps/api/acme/my%20shop/project").at(0).query, "range_minutes=60");
 }
 
 TEST(ProjectReport, NoServicesPrintsTheHeaderAloneAndNoSuggestion) {

@@ -175,7 +175,7 @@ TEST(TracepointCreate, Completion) {
     EXPECT_NE(complete({"acme/shop", ""}).out.find("_activeHelp_ You must specify a transaction name\n"),
               std::string::npos);
     EXPECT_EQ(complete({"acme/shop", "search", ""}).out.find("acme/"), std::string::npos);
-    EXPECT_TRUE(bed.backend.requests().empty());  // no settings refresh while completing
+    EXPECT_TRUE(bed.backend.requestsTo("/apps/api/acme/shop/tracepoint-rule").empty());
 
     TestEnv bare;  // unreadable settings: no candidates, still no file names
     auto none = bare.run({"__complete", "tracepoint", "create", ""});

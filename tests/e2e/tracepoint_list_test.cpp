@@ -53,7 +53,7 @@ TEST(TracepointList, EmptyLastPage) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "\nQuillmar Tracepoints\n\n"
-              "Project:     acme/shop\nEnvironment:  staging\nService:      worker\n"
+              "Project:     acme/shop\nEnvironment: staging\nService:     worker\n"
               "\nTRACEPOINTS (1234)\n"
               "No tracepoints on this page.\n"
               "Page 3 of 3 \u00b7 1,234 tracepoints\n"
