@@ -1,6 +1,8 @@
 // The command shell as users meet it: help, usage errors, exit statuses.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "harness.h"
 
 using e2e::TestEnv;
@@ -80,6 +82,21 @@ TEST(Shell, RootHelpSectionOrderDependsOnSettings) {
                              "                    shell\n\n"),
               std::string::npos);
     EXPECT_TRUE(after.out.ends_with("\n\n" + kFooter));
+
+    // The whole tree, in its sections and order.
+    auto names = [](const std::string& help, const std::string& heading) {
+        std::string listed;
+        auto at = help.find(heading + "\n");
+        std::istringstream lines(help.substr(at + heading.size() + 1));
+        std::string line;
+        while (std::getline(lines, line) && !line.empty())
+            if (line.rfind("  ", 0) == 0 && line[2] != ' ') listed += line.substr(2, line.find(' ', 2) - 2) + " ";
+        return listed;
+    };
+    EXPECT_EQ(names(after.out, "CORE COMMANDS"),
+              "list project service observation incident transaction error non-fatal slow-sql run ");
+    EXPECT_EQ(names(after.out, "GETTING STARTED"), "init import skill ");
+    EXPECT_EQ(names(after.out, "ADDITIONAL COMMANDS"), "event trace tracepoint cache version help completion ");
 }
 
 TEST(Shell, RootHelpEnvironmentAndExamples) {

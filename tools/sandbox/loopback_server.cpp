@@ -25,15 +25,17 @@ LoopbackServer::LoopbackServer(int port) : server_(std::make_unique<httplib::Ser
 }
 
 LoopbackServer::~LoopbackServer() {
-    // The listening socket is only closed by stopping a running server.
-    if (bound() && !thread_.joinable()) start();
+    // The listening socket is only closed by stopping a running server; a
+    // server that was started and stopped already has closed it.
+    if (bound() && !started_) start();
     stop();
 }
 
 std::string LoopbackServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void LoopbackServer::start() {
-    if (!bound() || thread_.joinable()) return;
+    if (!bound() || thread_.joinable() || started_) return;
+    started_ = true;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only takes effect on a running server, so wait until it runs.
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

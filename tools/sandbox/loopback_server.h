@@ -33,6 +33,7 @@ public:
 private:
     std::unique_ptr<httplib::Server> server_;
     int port_ = -1;
+    bool started_ = false;  // httplib servers cannot listen a second time
     std::thread thread_;
 };
 
