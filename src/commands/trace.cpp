@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "backend/traces.h"
-#include "backend/url.h"
 #include "cli/root.h"
 #include "commands/common.h"
 #include "commands/registry.h"
+#include "commands/setup_ai_agents_notice.h"
 #include "commands/trace_details.h"
 #include "commands/trace_summary.h"
 #include "term/quote.h"
@@ -21,14 +21,6 @@ using profiler::kDefaultTraceRowLimit;
 
 // The notice for projects without the AI Agents beta, which the span and call
 // views need and `trace show` mentions.
-void printAiAgentsBetaNotice(const GlobalSettings& settings, const Application& application) {
-    failurePrintf("AI Agents beta is not enabled for {} yet.\n", application.Organization);
-    std::string address =
-        settings.Endpoint() + "/settings/organizations/" + url::escapePathSegment(application.Organization) +
-        "/beta-features";
-    std::fputs(("     Enable it at: " + terminalURL(address) + "\n").c_str(), stdout);
-}
-
 struct TraceContext {
     GlobalSettings settings;
     ResolvedApplication project;
@@ -73,7 +65,7 @@ void showTrace(cli::Invocation& inv) {
     renderTraceOutput(context.settings, context.project.name, *trace, {}, {.showMarkdown = true});
     if (!application.HasAiAgentsFeature) {
         std::fputs("\n", stdout);
-        printAiAgentsBetaNotice(context.settings, application);
+        printAiAgentsFeatureFlagNotice(context.settings, false, application);
     }
 }
 
@@ -111,7 +103,7 @@ void showTraceSpan(cli::Invocation& inv) {
     const std::string& spanId = inv.args.at(1);
     TraceContext context = loadTraceContext();
     if (!context.project.application.HasAiAgentsFeature) {
-        printAiAgentsBetaNotice(context.settings, context.project.application);
+        printAiAgentsFeatureFlagNotice(context.settings, false, context.project.application);
         return;
     }
 
@@ -139,7 +131,7 @@ void showTraceCall(cli::Invocation& inv) {
     const std::string& callName = inv.args.at(1);
     TraceContext context = loadTraceContext();
     if (!context.project.application.HasAiAgentsFeature) {
-        printAiAgentsBetaNotice(context.settings, context.project.application);
+        printAiAgentsFeatureFlagNotice(context.settings, false, context.project.application);
         return;
     }
 
