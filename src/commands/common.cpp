@@ -1,6 +1,8 @@
 #include "commands/common.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fmt/format.h>
 
 namespace quillmar::commands {
 
@@ -37,6 +39,23 @@ ResolvedApplication resolveProject(const GlobalSettings& settings, const Applica
     auto resolved = ResolveApplication(settings, options);
     if (!resolved) throw cli::NewCommandError(1, resolved.errorText());
     return std::move(*resolved);
+}
+
+const Application& requireConfiguredProject(const GlobalSettings& settings, const std::string& name,
+                                            const std::string& failure) {
+    auto found = settings.Applications.find(name);
+    if (found != settings.Applications.end()) return found->second;
+
+    std::vector<std::string> names;
+    for (const auto& [key, app] : settings.Applications) names.push_back(key);
+    std::sort(names.begin(), names.end());
+    std::string out = fmt::format("Your profiling settings do not contain a project with name '{}'.\n", name);
+    out += fmt::format("You currently have the following {} project(s) configured:\n", names.size());
+    for (const auto& key : names) out += "  - " + key + "\n";
+    out += "\n\nIf you are missing a project you may need to reimport the settings.\n";
+    out += "Visit " + settings.Endpoint() + "/user/cli-import-settings for more information.\n";
+    std::fputs(out.c_str(), stdout);
+    throw cli::NewCommandError(12, failure);
 }
 
 std::string resolveOptionalProjectArgument(const std::vector<std::string>& args) {

@@ -25,6 +25,11 @@ GlobalSettings loadSettingsWithNotice(SettingsNotice variant);
 // ResolveApplication, failing with status 1.
 ResolvedApplication resolveProject(const GlobalSettings& settings, const ApplicationResolutionOptions& options);
 
+// A project named exactly as in the settings (no default applies); otherwise
+// lists the configured projects and fails with status 12 and `failure`.
+const Application& requireConfiguredProject(const GlobalSettings& settings, const std::string& name,
+                                            const std::string& failure);
+
 // "[project_name]": the argument when exactly one was given, else empty.
 std::string resolveOptionalProjectArgument(const std::vector<std::string>& args);
 
