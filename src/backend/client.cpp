@@ -15,11 +15,7 @@ std::string applicationURL(const GlobalSettings& settings, const Application& ap
 Result<http::Request> newApplicationRequest(const GlobalSettings& settings, const std::string& path,
                                             const Application& application) {
     if (auto status = url::checkEndpointBase(settings.Endpoint()); !status) return status.error();
-    http::Request request;
-    request.method = "GET";
-    request.url = applicationURL(settings, application, path);
-    setBearer(request, settings.Token);
-    return request;
+    return newBackendRequest(settings, "GET", applicationURL(settings, application, path));
 }
 
 void addQuery(http::Request& request, const std::map<std::string, std::string>& query) {
@@ -28,8 +24,15 @@ void addQuery(http::Request& request, const std::map<std::string, std::string>& 
     request.url += url::encodeQuery(query);
 }
 
-void setBearer(http::Request& request, const std::string& token) {
-    request.headers.emplace_back("Authorization", "Bearer " + token);
+http::Request newBackendRequest(const GlobalSettings& settings, std::string method, std::string url) {
+    http::Request request;
+    request.method = std::move(method);
+    request.url = std::move(url);
+    request.headers.emplace_back("Authorization", "Bearer " + settings.Token);
+    // Hosts on the local network are reached directly, never through a proxy
+    // configured for the internet.
+    request.directConnection = contains(settings.Endpoint(), ".local");
+    return request;
 }
 
 Result<std::string> fetchBody(const http::Request& request, const std::string& label) {

@@ -23,7 +23,9 @@ Result<http::Request> newApplicationRequest(const GlobalSettings& settings, cons
 // Appends a form-encoded query (keys sorted) to the request's URL.
 void addQuery(http::Request& request, const std::map<std::string, std::string>& query);
 
-void setBearer(http::Request& request, const std::string& token);
+// A request to the backend: the token as bearer credential, and no proxy
+// from the environment when the endpoint base contains ".local".
+http::Request newBackendRequest(const GlobalSettings& settings, std::string method, std::string url);
 
 // Sends the request. 404 gives "<label> not found"; other non-200 statuses
 // "<label> request failed with status code <n>"; 200 gives the body.

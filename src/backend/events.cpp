@@ -95,11 +95,8 @@ Result<EventDetails> FetchEventDetails(const GlobalSettings& settings, const App
 
 Result<EventCreated> CreateEvent(const GlobalSettings& settings, const Application& application, const Event& event) {
     if (auto usable = url::checkEndpointBase(settings.Endpoint()); !usable) return usable.error();
-    http::Request request;
-    request.method = "POST";
-    request.url = applicationURL(settings, application, "events");
+    auto request = newBackendRequest(settings, "POST", applicationURL(settings, application, "events"));
     request.headers.emplace_back("Content-Type", "application/json");
-    setBearer(request, settings.Token);
     request.body = wire::encode(event);
 
     auto response = http::perform(request);

@@ -23,8 +23,6 @@ bool isValidMethod(std::string_view method) {
     return !method.empty() && std::all_of(method.begin(), method.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
-
 // "POST" is shown as "Post" in error texts.
 std::string methodForDisplay(std::string_view method) {
     std::string out(method);
@@ -44,9 +42,30 @@ const char* nonEmptyEnv(const char* name) {
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+struct BodySink {
+    std::string& body;
+    bool tooLarge = false;
+};
+
+// Returning less than was given makes libcurl abort the transfer.
 size_t appendToBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto& sink = *static_cast<BodySink*>(target);
+    const size_t bytes = size * count;
+    if (sink.body.size() + bytes > static_cast<size_t>(kMaxResponseBytes)) {
+        sink.tooLarge = true;
+        return 0;
+    }
+    sink.body.append(data, bytes);
+    return bytes;
+}
+
+// Control characters would cut the header short (NUL) or smuggle another
+// header into the request (line breaks); a tab is allowed between words.
+bool isValidHeaderValue(std::string_view value) {
+    return std::none_of(value.begin(), value.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+    });
 }
 
 // Owns a curl header list for the duration of one request.
@@ -74,11 +93,11 @@ private:
 // header libcurl would otherwise add on its own, which removes it.
 Status fillHeaders(const Request& request, HeaderList& list) {
     for (const auto& [name, value] : request.headers) {
-        if (name.empty() || hasLineBreak(name) || name.find_first_of(": ") != std::string::npos) {
+        if (name.empty() || !isValidHeaderValue(name) || name.find_first_of(": \t") != std::string::npos) {
             return requestError(request, "invalid header name");
         }
         // The value is not shown: it may be the token.
-        if (hasLineBreak(value)) return requestError(request, fmt::format("invalid value for header {}", name));
+        if (!isValidHeaderValue(value)) return requestError(request, fmt::format("invalid value for header {}", name));
         // "Name;" is libcurl's way of sending a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         if (!list.append(line)) return requestError(request, "out of memory");
@@ -181,13 +200,16 @@ Result<Response> perform(const Request& request) {
     Transfer transfer(curl, handle);
     transfer.set(CURLOPT_ERRORBUFFER, errorBuffer);
     transfer.set(CURLOPT_URL, request.url.c_str());
+    transfer.set(CURLOPT_PATH_AS_IS, 1L);
     transfer.set(CURLOPT_NOSIGNAL, 1L);
     transfer.setIfKnown(CURLOPT_PROTOCOLS_STR, "http,https");
     transfer.setIfKnown(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     transfer.set(CURLOPT_HTTPHEADER, headers.get());
     setMethodAndBody(transfer, request);
+    BodySink sink{response.body};
     transfer.set(CURLOPT_WRITEFUNCTION, &appendToBody);
-    transfer.set(CURLOPT_WRITEDATA, &response.body);
+    transfer.set(CURLOPT_WRITEDATA, &sink);
+    transfer.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes));
 
     transfer.set(CURLOPT_FOLLOWLOCATION, 1L);
     transfer.set(CURLOPT_MAXREDIRS, kMaxRedirects);
@@ -198,9 +220,7 @@ Result<Response> perform(const Request& request) {
     if (const char* file = nonEmptyEnv("SSL_CERT_FILE")) transfer.set(CURLOPT_CAINFO, file);
     if (const char* dir = nonEmptyEnv("SSL_CERT_DIR")) transfer.set(CURLOPT_CAPATH, dir);
 
-    // Hosts on the local network are reached directly, never through a proxy
-    // configured for the internet.
-    if (target->host.find(".local") != std::string::npos) transfer.set(CURLOPT_NOPROXY, "*");
+    if (request.directConnection) transfer.set(CURLOPT_NOPROXY, "*");
 
     transfer.set(CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     transfer.set(CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -209,6 +229,9 @@ Result<Response> perform(const Request& request) {
     if (transfer.status() != CURLE_OK) return requestError(request, curl.easyStrerror(transfer.status()));
 
     if (CURLcode code = curl.easyPerform(handle); code != CURLE_OK) {
+        if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            return requestError(request, fmt::format("the answer is larger than the limit of {}", kMaxResponseText));
+        }
         return requestError(request, errorBuffer[0] != '\0' ? errorBuffer : curl.easyStrerror(code));
     }
     curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);

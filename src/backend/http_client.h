@@ -4,6 +4,7 @@
 // client's own. TLS certificates are always verified.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct Request {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::string> body;
+    // Connect without any proxy named in the environment.
+    bool directConnection = false;
 };
 
 struct Response {
@@ -29,11 +32,16 @@ inline constexpr long kConnectTimeoutSeconds = 30;
 // no limit on the total duration of a request.
 inline constexpr long kStallTimeoutSeconds = 120;
 
+// An answer body larger than this is not read to its end: the request fails.
+inline constexpr long long kMaxResponseBytes = 256LL * 1024 * 1024;
+inline constexpr std::string_view kMaxResponseText = "256 MB";
+
 // Redirects are followed up to this many times; the Authorization header is
 // sent only to the host of the original URL.
 inline constexpr long kMaxRedirects = 10;
 
-// Sends the request and reads the whole answer. Any HTTP status is a
+// Sends the request exactly as given (dot segments in the path are not
+// resolved) and reads the whole answer. Any HTTP status is a
 // response; the error is for requests that could not be made or completed,
 // with a text such as
 //   Post "https://host/apps/api/cli-settings": Could not connect to server

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "backend/settings_request.h"
+#include "backend/url.h"
 #include "util/files.h"
 #include "util/process.h"
 #include "util/strings.h"
@@ -57,6 +58,17 @@ bool HasGlobalSettings() {
     return path && pathExists(*path);
 }
 
+std::string importSettingsPageURL(const std::string& endpoint) {
+    return url::redactCredentials(endpoint) + "/user/cli-import-settings";
+}
+
+namespace {
+struct settingsTokenDTO {
+    std::string Token;
+};
+inline auto wireFields(const settingsTokenDTO*) { return std::tuple{wire::field("token", &settingsTokenDTO::Token)}; }
+}  // namespace
+
 Result<GlobalSettings> readGlobalSettingsFile() {
     auto path = GlobalSettingsFile();
     if (!path) return path.error();
@@ -64,6 +76,10 @@ Result<GlobalSettings> readGlobalSettingsFile() {
     if (!content) return content.error();
     GlobalSettings settings;
     if (auto status = wire::decodeInto(*content, settings); !status) return status.error();
+    // The token is checked when it is sent, not repaired into another one.
+    settingsTokenDTO verbatim;
+    (void)wire::decodeInto(*content, verbatim, wire::Strings::Verbatim);
+    settings.Token = verbatim.Token;
     return settings;
 }
 

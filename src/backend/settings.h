@@ -28,6 +28,10 @@ inline auto wireFields(const Application*) {
                       field("hasAiAgentsFeature", &Application::HasAiAgentsFeature, OmitEmpty)};
 }
 
+// The web page where a CLI token is created and settings are imported, for
+// printing: credentials in the endpoint base are hidden.
+std::string importSettingsPageURL(const std::string& endpoint);
+
 struct GlobalSettings {
     std::string Token;
     wire::Map<Application> Applications;

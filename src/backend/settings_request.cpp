@@ -23,10 +23,7 @@ Result<GlobalSettings> FetchGlobalSettings(const std::string& token, const std::
     settings.EndpointBase = endpoint;
     if (auto status = url::checkEndpointBase(settings.Endpoint()); !status) return status.error();
 
-    http::Request request;
-    request.method = "POST";
-    request.url = settings.Endpoint() + "/apps/api/cli-settings";
-    setBearer(request, token);
+    auto request = newBackendRequest(settings, "POST", settings.Endpoint() + "/apps/api/cli-settings");
     auto response = http::perform(request);
     if (!response) return response.error();
 

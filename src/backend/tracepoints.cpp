@@ -126,11 +126,8 @@ Result<AddTraceBoostResponse> AddTracepoint(const GlobalSettings& settings, cons
     sent.Annotations.setPresent();  // [] and {} rather than null when empty
     sent.NotificationIntegrations.setPresent();
 
-    http::Request request;
-    request.method = "POST";
-    request.url = addTracepointURL(settings, application, sent);
+    auto request = newBackendRequest(settings, "POST", addTracepointURL(settings, application, sent));
     request.headers.emplace_back("Content-Type", "application/json");
-    setBearer(request, settings.Token);
     request.body = wire::encode(sent) + "\n";
 
     auto answer = http::perform(request);

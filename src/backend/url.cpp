@@ -127,6 +127,9 @@ std::optional<std::string> parseInto(std::string_view text, UrlParts& parts) {
 }  // namespace
 
 std::string escapePathSegment(std::string_view segment) {
+    // "." and ".." would be resolved as dot segments on the way out and move
+    // the request to another resource.
+    if (segment == "." || segment == "..") return segment.size() == 1 ? "%2E" : "%2E%2E";
     std::string out;
     out.reserve(segment.size());
     for (unsigned char c : segment) {

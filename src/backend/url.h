@@ -11,7 +11,9 @@
 namespace quillmar::url {
 
 // Escapes one path segment: letters, digits and - . _ ~ $ & + : = @ stay,
-// every other byte becomes %XX (upper-case hex), so "/" is "%2F".
+// every other byte becomes %XX (upper-case hex), so "/" is "%2F". A segment
+// that is exactly "." or ".." is written "%2E" or "%2E%2E", so that it stays
+// a segment of its own.
 std::string escapePathSegment(std::string_view segment);
 
 // Encodes a query key or value: letters, digits and - . _ ~ stay, a blank

@@ -4,6 +4,7 @@
 
 #include "term/style.h"
 #include "util/strings.h"
+#include "wire/utf8.h"
 
 namespace quillmar::cli {
 
@@ -22,7 +23,9 @@ CommandError toCommandError(const std::exception& error) {
 
 void printCommandError(const CommandError& error) {
     std::fflush(stdout);
-    std::string line = std::string(kRed) + "Error: " + std::string(trimSpace(error.Error())) + std::string(kReset) + "\n";
+    // Error texts may quote what the backend sent: it must not drive the terminal.
+    std::string text = wire::displayableText(trimSpace(error.Error()));
+    std::string line = std::string(kRed) + "Error: " + text + std::string(kReset) + "\n";
     std::fputs(line.c_str(), stderr);
 }
 

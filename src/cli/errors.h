@@ -5,6 +5,12 @@
 
 namespace quillmar::cli {
 
+// A write failed (standard output included).
+inline constexpr int kWriteFailedStatus = 3;
+// Standard output was a pipe whose reader has gone: 128 + SIGPIPE, the status
+// of a writer the signal ended.
+inline constexpr int kClosedPipeStatus = 141;
+
 class CommandError : public std::exception {
 public:
     CommandError(int exitStatus, std::string message, bool usage)

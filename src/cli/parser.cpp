@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <fmt/format.h>
 
 #include "term/quote.h"
@@ -313,6 +314,12 @@ ExecuteResult executeCommand(Command& root, const std::vector<std::string>& word
         result.error = error;
     } catch (const ParseError& error) {
         result.error = toCommandError(error);
+    } catch (const std::bad_alloc&) {
+        result.error = NewCommandError(1, "out of memory");
+    } catch (const std::exception& error) {
+        result.error = NewCommandError(1, error.what());
+    } catch (...) {
+        result.error = NewCommandError(1, "unexpected failure");
     }
     return result;
 }

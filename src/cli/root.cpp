@@ -1,10 +1,13 @@
 #include "cli/root.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/completion.h"
 #include "cli/errors.h"
 #include "cli/help.h"
+#include "cli/output_check.h"
 #include "cli/parser.h"
 #include "commands/registry.h"
 
@@ -76,6 +79,13 @@ std::unique_ptr<Command> buildRootCommand() {
     return root;
 }
 
+namespace {
+void printFailure(const CommandError& error) {
+    std::fputs("\n", stderr);
+    printCommandError(error);
+}
+}  // namespace
+
 int executeRootCommand(Command& root, const std::vector<std::string>& words) {
     ExecuteResult result = executeCommand(root, words, renderCommandHelp);
     std::fflush(stdout);
@@ -86,19 +96,43 @@ int executeRootCommand(Command& root, const std::vector<std::string>& words) {
         std::fputs("\n", stderr);
         renderCommandUsage(result.selected ? *result.selected : root);
     } else {
-        std::fputs("\n", stderr);
-        printCommandError(error);
+        printFailure(error);
     }
     return error.ExitStatus();
 }
 
+namespace {
+
+// Standard output is checked once, at the end: a command whose output did not
+// arrive has not succeeded. A reader that went away (a closed pipe) ends the
+// process quietly, as a pipe's writer is expected to.
+int finishOutput(int status) {
+    const int failure = flushStandardOutput();
+    if (failure == 0 || status != 0) return status;
+    if (failure == EPIPE) return kClosedPipeStatus;
+    printFailure(NewCommandError(kWriteFailedStatus, std::string("writing standard output failed: ") +
+                                                         std::strerror(failure)));
+    return kWriteFailedStatus;
+}
+
+}  // namespace
+
 int Execute(const std::string& versionString, int argc, char** argv) {
-    programVersion = versionString;
-    auto root = buildRootCommand();
-    std::vector<std::string> words(argv + 1, argv + argc);
-    int status = executeRootCommand(*root, words);
-    std::fflush(stdout);
-    return status;
+    watchStandardOutput();
+    int status = 0;
+    try {
+        programVersion = versionString;
+        auto root = buildRootCommand();
+        std::vector<std::string> words(argv + 1, argv + argc);
+        status = executeRootCommand(*root, words);
+    } catch (const std::exception& error) {
+        printFailure(NewCommandError(1, error.what()));
+        status = 1;
+    } catch (...) {
+        printFailure(NewCommandError(1, "unexpected failure"));
+        status = 1;
+    }
+    return finishOutput(status);
 }
 
 }  // namespace quillmar::cli

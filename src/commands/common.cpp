@@ -10,7 +10,7 @@ cli::CommandError printSettingsMissingNotice(SettingsNotice variant, const std::
     std::string base = kDefaultEndpointBase;
     if (auto stored = readGlobalSettingsFile()) base = stored->Endpoint();
     const char* first = "";
-    std::string visit = "Visit " + base + "/user/cli-import-settings to continue";
+    std::string visit = "Visit " + importSettingsPageURL(base) + " to continue";
     switch (variant) {
         case SettingsNotice::RunningTraces: first = "You must import profiling settings before running traces."; break;
         case SettingsNotice::ListingProjects: first = "You must import profiling settings before listing projects."; break;
@@ -53,7 +53,7 @@ const Application& requireConfiguredProject(const GlobalSettings& settings, cons
     out += fmt::format("You currently have the following {} project(s) configured:\n", names.size());
     for (const auto& key : names) out += "  - " + key + "\n";
     out += "\n\nIf you are missing a project you may need to reimport the settings.\n";
-    out += "Visit " + settings.Endpoint() + "/user/cli-import-settings for more information.\n";
+    out += "Visit " + importSettingsPageURL(settings.Endpoint()) + " for more information.\n";
     std::fputs(out.c_str(), stdout);
     throw cli::NewCommandError(12, failure);
 }

@@ -36,7 +36,7 @@ void list(cli::Invocation&) {
     std::string out = fmt::format("You currently have the following {} project(s) configured:\n", names.size());
     for (const auto& name : names) out += "  - " + formatProjectListEntry(name, context) + "\n";
     out += "\n\nIf you are missing a project you my need to reimport the settings.\n";
-    out += "Visit " + settings.Endpoint() + "/user/cli-import-settings for more information.\n";
+    out += "Visit " + importSettingsPageURL(settings.Endpoint()) + " for more information.\n";
     std::fputs(out.c_str(), stdout);
 }
 

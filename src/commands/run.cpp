@@ -63,7 +63,7 @@ void printProjectNotInferred(const GlobalSettings& settings, const std::string& 
     for (const auto& [name, app] : settings.Applications) out += "  - " + name + "\n";
     out += "\nIf a project is missing from the list, the list of projects needs can be updated by running:\n\n"
            "  quillmar import\n\n";
-    out += "Visit " + settings.Endpoint() + "/user/cli-import-settings for more information.\n\n";
+    out += "Visit " + importSettingsPageURL(settings.Endpoint()) + " for more information.\n\n";
     out += "Skipping profiling, but executing command.\n";
     print(out);
 }

@@ -26,7 +26,7 @@ std::string promptForToken() {
     std::string& endpoint = sharedImportEndpoint();
     if (endpoint.empty()) endpoint = kDefaultEndpointBase;
     failurePrintf("No Quillmar CLI settings found.\n");
-    std::printf("\nVisit %s to create a CLI token.\n", terminalURL(endpoint + "/user/cli-import-settings").c_str());
+    std::printf("\nVisit %s to create a CLI token.\n", terminalURL(importSettingsPageURL(endpoint)).c_str());
     std::fputs("Enter CLI token: ", stdout);
 
     auto answer = readSecretLine();

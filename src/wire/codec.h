@@ -26,8 +26,8 @@ Status fromJson(const Any& node, T& out) {
 }
 
 template <class T>
-Status decodeInto(std::string_view text, T& out) {
-    Result<Json> document = parse(text);
+Status decodeInto(std::string_view text, T& out, Strings strings = Strings::Displayable) {
+    Result<Json> document = parse(text, strings);
     if (!document) return document.error();
     return decodeValue(*document, out, nullptr);
 }

@@ -21,8 +21,17 @@ using Any = nlohmann::json;
 // Documents nested deeper than this are refused: the decoders and writers recurse.
 inline constexpr size_t maxDepth = 1000;
 
+// What parsing does to the text of strings and member names.
+enum class Strings {
+    // Made displayable (see displayableText): every document the program
+    // reads comes from outside, and its text may end up on a terminal.
+    Displayable,
+    // Kept as written, for values that must be checked rather than repaired.
+    Verbatim,
+};
+
 // Parses one JSON document. Invalid UTF-8 inside the text is replaced by
 // U+FFFD instead of failing the document.
-Result<Json> parse(std::string_view text);
+Result<Json> parse(std::string_view text, Strings strings = Strings::Displayable);
 
 }  // namespace quillmar::wire

@@ -15,6 +15,8 @@ namespace {
 // duplicates stay in document order for the member matching rules.
 class DocumentBuilder {
 public:
+    explicit DocumentBuilder(Strings strings) : displayable_(strings == Strings::Displayable) {}
+
     using number_integer_t = Json::number_integer_t;
     using number_unsigned_t = Json::number_unsigned_t;
     using number_float_t = Json::number_float_t;
@@ -26,11 +28,15 @@ public:
     bool number_integer(number_integer_t value) { return add(Json(value)) != nullptr; }
     bool number_unsigned(number_unsigned_t value) { return add(Json(value)) != nullptr; }
     bool number_float(number_float_t value, const string_t&) { return add(Json(value)) != nullptr; }
-    bool string(string_t& value) { return add(Json(std::move(value))) != nullptr; }
+    bool string(string_t& value) {
+        makeDisplayable(value);
+        return add(Json(std::move(value))) != nullptr;
+    }
     bool binary(binary_t&) { return false; }  // not produced by JSON text
 
     bool start_object(std::size_t) { return open(Json::object()); }
     bool key(string_t& name) {
+        makeDisplayable(name);
         pendingKey_ = std::move(name);
         return true;
     }
@@ -52,6 +58,10 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    void makeDisplayable(string_t& text) const {
+        if (displayable_ && !isDisplayable(text)) text = displayableText(text);
+    }
+
     Json* add(Json&& value) {
         if (open_.empty()) {
             root_ = std::move(value);
@@ -86,11 +96,12 @@ private:
     std::vector<Json*> open_;  // ancestors only: their storage is not touched while open
     std::string pendingKey_;
     std::string error_;
+    bool displayable_;
 };
 
 }  // namespace
 
-Result<Json> parse(std::string_view text) {
+Result<Json> parse(std::string_view text, Strings strings) {
     std::string repaired;
     if (!isValidUtf8(text)) {
         repaired = repairUtf8(text);
@@ -99,7 +110,7 @@ Result<Json> parse(std::string_view text) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         return Error{"json: unexpected end of input"};
     }
-    DocumentBuilder builder;
+    DocumentBuilder builder(strings);
     if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
         return Error{builder.error().empty() ? "json: invalid document" : builder.error()};
     }

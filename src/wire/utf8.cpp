@@ -8,6 +8,10 @@ constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 bool inRange(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
 
+bool isControl(char32_t codePoint) {
+    return (codePoint < 0x20 && codePoint != '\n' && codePoint != '\t') || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
 }  // namespace
 
 size_t utf8SequenceLength(std::string_view text, size_t offset, char32_t& codePoint) {
@@ -70,6 +74,40 @@ std::string repairUtf8(std::string_view text) {
         if (length == 0) {
             out += replacementCharacter;
             ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+bool isDisplayable(std::string_view text) {
+    char32_t codePoint = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            ++i;
+            continue;
+        }
+        const size_t length = utf8SequenceLength(text, i, codePoint);
+        if (length == 0 || isControl(codePoint)) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string displayableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    char32_t codePoint = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = utf8SequenceLength(text, i, codePoint);
+        if (length == 1 && codePoint == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+        } else if (length == 0 || isControl(codePoint)) {
+            out += replacementCharacter;
+            i += length == 0 ? 1 : length;
         } else {
             out.append(text.substr(i, length));
             i += length;

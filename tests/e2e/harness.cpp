@@ -153,11 +153,23 @@ RunResult TestEnv::runIn(const std::string& cwd, const std::vector<std::string>&
 
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
+    if (closedStdout) {  // before the fork, so that no reader is left anywhere
+        close(out[0]);
+        out[0] = -1;
+    }
     pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
-        dup2(out[1], 1);
+        if (!stdoutPath.empty()) {
+            int file = open(stdoutPath.c_str(), O_WRONLY);
+            if (file < 0) _exit(127);
+            dup2(file, 1);
+            close(file);
+        } else {
+            dup2(out[1], 1);
+        }
         dup2(err[1], 2);
+        signal(SIGPIPE, ignoreSigpipe ? SIG_IGN : SIG_DFL);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
         if (chdir(cwd.c_str()) != 0) _exit(127);
         execve(argv[0], argv.data(), envp.data());

@@ -72,6 +72,9 @@ public:
     std::string settingsDir;  // $QUILLMAR_SETTINGS_DIR
     std::string workDir;      // working directory of runs
     std::map<std::string, std::string> env;  // extra variables; "" unsets, kSetEmpty sets to ""
+    std::string stdoutPath;     // when set, standard output goes to this file instead of RunResult::out
+    bool closedStdout = false;  // standard output is a pipe whose reader has already gone
+    bool ignoreSigpipe = true;  // the disposition of SIGPIPE the binary starts with
 
     RunResult run(const std::vector<std::string>& args, const std::string& input = "") const;
     RunResult runIn(const std::string& cwd, const std::vector<std::string>& args, const std::string& input = "") const;

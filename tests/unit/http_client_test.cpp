@@ -203,7 +203,7 @@ TEST_F(HttpClientTest, PostBecomesGetAfterSeeOther) {
     }
 }
 
-TEST_F(HttpClientTest, ProxyFromTheEnvironmentIsSkippedForLocalHosts) {
+TEST_F(HttpClientTest, DirectConnectionsSkipTheProxyFromTheEnvironment) {
     // The test server acts as the proxy: a proxied request reaches it with
     // the absolute URL as its target.
     ScopedEnv proxy("http_proxy", server_.baseUrl().c_str());
@@ -217,11 +217,11 @@ TEST_F(HttpClientTest, ProxyFromTheEnvironmentIsSkippedForLocalHosts) {
     EXPECT_EQ(requests[0].target, "http://quillmar-backend.invalid/landing");
 
     recorder_.clear();
-    std::string local = "http://quillmar-sandbox.local:" + std::to_string(server_.port()) + "/landing";
-    auto direct = perform({"GET", local, {}, std::nullopt});
+    std::string unresolvable = "http://quillmar-sandbox.invalid:" + std::to_string(server_.port()) + "/landing";
+    auto direct = perform({"GET", unresolvable, {}, std::nullopt, true});
     // Without the proxy the made-up name cannot be resolved.
     ASSERT_FALSE(direct.ok());
-    EXPECT_EQ(direct.errorText().rfind("Get \"" + local + "\": ", 0), 0u) << direct.errorText();
+    EXPECT_EQ(direct.errorText().rfind("Get \"" + unresolvable + "\": ", 0), 0u) << direct.errorText();
     EXPECT_TRUE(recorder_.requests().empty());
 }
 

@@ -19,6 +19,10 @@ TEST(UrlEscaping, PathSegmentKeepsOnlyTheSafeCharacters) {
         {"?#%/", "%3F%23%25%2F"},
         {"caf\xC3\xA9", "caf%C3%A9"},
         {"", ""},
+        {".", "%2E"},
+        {"..", "%2E%2E"},
+        {"...", "..."},
+        {".a", ".a"},
     };
     for (const auto& c : cases) EXPECT_EQ(escapePathSegment(c.input), c.expected) << c.input;
 }
