@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "backend/settings_request.h"
 #include "backend/url.h"
@@ -17,9 +18,16 @@ namespace quillmar {
 
 namespace {
 
-std::optional<std::string> userHomeDirectory() {
+std::optional<std::string> homeFromUserDatabase() {
     struct passwd* entry = ::getpwuid(::getuid());
     if (entry && entry->pw_dir && *entry->pw_dir) return std::string(entry->pw_dir);
+    return std::nullopt;
+}
+
+UserDatabaseHome userDatabaseHome = homeFromUserDatabase;
+
+std::optional<std::string> userHomeDirectory() {
+    if (auto home = userDatabaseHome()) return home;
     const char* home = std::getenv("HOME");
     if (home && *home) return std::string(home);
     return std::nullopt;
@@ -41,6 +49,8 @@ std::optional<std::string> workingDirectory() {
 }
 
 }  // namespace
+
+UserDatabaseHome replaceUserDatabaseHome(UserDatabaseHome lookup) { return std::exchange(userDatabaseHome, lookup); }
 
 Result<std::string> SettingsDir() {
     const char* overridden = std::getenv("QUILLMAR_SETTINGS_DIR");
@@ -100,7 +110,10 @@ Status GlobalSettings::Save() const {
 }
 
 Result<GlobalSettings> GetGlobalSettings() {
-    if (!HasGlobalSettings()) return Error{"Cannot find settings file"};
+    // Without a settings directory there is no file to look for: the error says why.
+    auto path = GlobalSettingsFile();
+    if (!path) return path.error();
+    if (!pathExists(*path)) return Error{"Cannot find settings file"};
     auto stored = readGlobalSettingsFile();
     if (!stored) return stored.error();
     if (stored->Token.empty()) return Error{"No valid token found in settings, please re-import settings"};

@@ -68,14 +68,20 @@ struct SettingsContext {
 
 inline constexpr const char* kProjectSettingsFileName = ".quillmar.json";
 
-// The settings directory; fails with "cannot find user home".
+// The settings directory: $QUILLMAR_SETTINGS_DIR, else .quillmar in the home
+// directory the user database or $HOME names; fails with "cannot find user home".
 Result<std::string> SettingsDir();
+// The user database's home directory of the current user, if it names one.
+// Tests put a lookup of their own in place; the previous one is returned.
+using UserDatabaseHome = std::optional<std::string> (*)();
+UserDatabaseHome replaceUserDatabaseHome(UserDatabaseHome lookup);
 Result<std::string> GlobalSettingsFile();
 Result<std::string> RunHistoryFile();
 Result<std::string> TraceCacheFile();
 
 bool HasGlobalSettings();
-// Reads settings.json and refreshes the project list from the backend.
+// Reads settings.json and refreshes the project list from the backend. Fails
+// with the SettingsDir error when there is no settings directory.
 Result<GlobalSettings> GetGlobalSettings();
 Result<GlobalSettings> readGlobalSettingsFile();
 Status writeGlobalSettingsFile(const GlobalSettings& settings);

@@ -46,14 +46,6 @@ Completion flagValues(Command& command, const Flag& flag, const std::string& pre
     return out;
 }
 
-// The flag whose value the word after `word` is, if any.
-Flag* flagAwaitingValue(Command& command, const std::string& word) {
-    if (word.size() < 2 || word[0] != '-' || contains(word, "=")) return nullptr;
-    Flag* flag = startsWith(word, "--") ? command.findFlag(word.substr(2))
-                                        : command.findShorthand(word.back());
-    return flag && flag->type != FlagType::Bool ? flag : nullptr;
-}
-
 Completion subcommandNames(const Command& command, const std::string& toComplete) {
     Completion out;
     out.directive = kDirectiveNoFileComp;
@@ -81,6 +73,8 @@ Completion completeWords(Command& root, const std::vector<std::string>& words) {
     std::vector<std::string> rest;
     Command& command = findCommand(root, prior, rest);
     command.resetFlags();
+    // The words are read as the parser reads them, -h included.
+    command.ensureHelpFlag();
 
     if (command.isHelpCommand) {
         Command* target = &root;
@@ -94,6 +88,7 @@ Completion completeWords(Command& root, const std::vector<std::string>& words) {
 
     std::vector<std::string> positionals;
     bool afterDash = false;
+    Flag* awaitingValue = nullptr;  // the flag whose value is the word being completed
     for (size_t i = 0; i < rest.size(); ++i) {
         if (afterDash || rest[i].size() < 2 || rest[i][0] != '-') {
             positionals.push_back(rest[i]);
@@ -104,16 +99,16 @@ Completion completeWords(Command& root, const std::vector<std::string>& words) {
             afterDash = true;
             continue;
         }
-        if (flagAwaitingValue(command, rest[i]) && i + 1 < rest.size()) ++i;
+        if (Flag* flag = flagTakingNextWord(command, rest[i])) {
+            if (i + 1 < rest.size()) ++i;
+            else awaitingValue = flag;
+        }
     }
     // The profiled command line of `run` belongs to the shell's own completion.
     if (command.stopAtFirstPositional && !positionals.empty()) return Completion{{}, kDirectiveDefault, {}};
 
+    if (awaitingValue) return flagValues(command, *awaitingValue, "", toComplete);
     if (!afterDash) {
-        if (!prior.empty()) {
-            if (Flag* flag = flagAwaitingValue(command, prior.back()))
-                return flagValues(command, *flag, "", toComplete);
-        }
         if (startsWith(toComplete, "--") && contains(toComplete, "=")) {
             auto eq = toComplete.find('=');
             Flag* flag = command.findFlag(toComplete.substr(2, eq - 2));
@@ -160,7 +155,7 @@ void addCompletionCommand(Command& root) {
     }
     root.addCommand(std::move(completion));
 
-    auto request = std::make_unique<Command>(std::string(kCompleteCommandName) + " [command-line]",
+    auto request = std::make_unique<Command>(fmt::format("{} [command-line]", kCompleteCommandName),
                                              "Request shell completion choices for the specified command-line");
     request->hidden = true;
     request->args = ArgsRule::any();

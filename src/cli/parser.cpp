@@ -12,22 +12,43 @@ namespace quillmar::cli {
 
 namespace {
 
-bool isBoolFlag(Command& command, std::string_view name) {
-    Flag* flag = command.findFlag(std::string(name));
-    return flag && flag->type == FlagType::Bool;
+// One shorthand at the front of the letters of a "-abc" word: its flag, and
+// where its value comes from.
+struct Shorthand {
+    Flag* flag = nullptr;        // nullptr: no flag has this shorthand
+    bool valueInNextWord = false;
+    std::string value;           // when not in the next word
+    std::string remaining;       // the shorthands after this one
+};
+
+Shorthand readShorthand(Command& command, const std::string& shorthands) {
+    Shorthand read;
+    read.flag = command.findShorthand(shorthands[0]);
+    if (!read.flag) return read;
+    read.remaining = shorthands.substr(1);
+    if (shorthands.size() > 2 && shorthands[1] == '=') {
+        read.value = shorthands.substr(2);
+        read.remaining.clear();
+    } else if (read.flag->type == FlagType::Bool) {
+        read.value = "true";
+    } else if (shorthands.size() > 1) {
+        read.value = shorthands.substr(1);
+        read.remaining.clear();
+    } else {
+        read.valueInNextWord = true;
+    }
+    return read;
 }
 
-bool isBoolShorthand(Command& command, char c) {
-    Flag* flag = command.findShorthand(c);
-    return flag && flag->type == FlagType::Bool;
-}
-
-// True when `word` is a flag whose value is the next word ("--name v", "-n v").
-bool takesNextWord(Command& command, const std::string& word) {
+// True when the word after `word` is skipped while looking for subcommands.
+// A flag this command does not know may be one of the subcommand's, given
+// before its name; "--name" and "-n" forms of such flags are taken to have a
+// value in the next word.
+bool skipsNextWord(Command& command, const std::string& word) {
+    if (flagTakingNextWord(command, word)) return true;
     if (contains(word, "=")) return false;
-    if (startsWith(word, "--")) return !isBoolFlag(command, std::string_view(word).substr(2));
-    if (startsWith(word, "-") && word.size() == 2) return !isBoolShorthand(command, word[1]);
-    return false;
+    if (startsWith(word, "--")) return word.size() > 2 && !command.findFlag(word.substr(2));
+    return word.size() == 2 && word[0] == '-' && !command.findShorthand(word[1]);
 }
 
 // The words of `words` that may name subcommands: flags and their values removed.
@@ -36,7 +57,7 @@ std::vector<std::string> stripFlags(Command& command, const std::vector<std::str
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (word == "--") break;
-        if (takesNextWord(command, word)) {
+        if (skipsNextWord(command, word)) {
             if (words.size() - i <= 2) break;
             ++i;
             continue;
@@ -50,7 +71,7 @@ std::vector<std::string> withoutFirst(Command& command, const std::vector<std::s
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (word == "--") break;
-        if (takesNextWord(command, word)) {
+        if (skipsNextWord(command, word)) {
             ++i;
             continue;
         }
@@ -101,7 +122,7 @@ size_t parseLongFlag(Command& command, const std::vector<std::string>& words, si
     Flag* flag = command.findFlag(name);
     if (!flag) throw ParseError("unknown flag: --" + name);
     if (!value) {
-        if (flag->type == FlagType::Bool) {
+        if (!flagTakingNextWord(command, word)) {
             value = "true";
         } else if (i + 1 < words.size()) {
             value = words[++i];
@@ -117,29 +138,18 @@ size_t parseLongFlag(Command& command, const std::vector<std::string>& words, si
 size_t parseShortFlags(Command& command, const std::vector<std::string>& words, size_t i) {
     std::string shorthands = words[i].substr(1);
     while (!shorthands.empty()) {
-        char c = shorthands[0];
-        Flag* flag = command.findShorthand(c);
-        if (!flag)
-            throw ParseError(fmt::format("unknown shorthand flag: {} in -{}", goQuote(std::string(1, c)),
+        Shorthand read = readShorthand(command, shorthands);
+        if (!read.flag)
+            throw ParseError(fmt::format("unknown shorthand flag: {} in -{}", goQuote(shorthands.substr(0, 1)),
                                          shorthands));
-        std::string value;
-        std::string remaining = shorthands.substr(1);
-        if (shorthands.size() > 2 && shorthands[1] == '=') {
-            value = shorthands.substr(2);
-            remaining.clear();
-        } else if (flag->type == FlagType::Bool) {
-            value = "true";
-        } else if (shorthands.size() > 1) {
-            value = shorthands.substr(1);
-            remaining.clear();
-        } else if (i + 1 < words.size()) {
-            value = words[++i];
-        } else {
-            throw ParseError(fmt::format("flag needs an argument: {} in -{}", goQuote(std::string(1, c)),
-                                         shorthands));
+        if (read.valueInNextWord) {
+            if (i + 1 >= words.size())
+                throw ParseError(fmt::format("flag needs an argument: {} in -{}", goQuote(shorthands.substr(0, 1)),
+                                             shorthands));
+            read.value = words[++i];
         }
-        setFlag(*flag, value);
-        shorthands = remaining;
+        setFlag(*read.flag, read.value);
+        shorthands = read.remaining;
     }
     return i;
 }
@@ -149,6 +159,23 @@ std::string syntaxError(std::string_view function, std::string_view text, std::s
 }
 
 }  // namespace
+
+Flag* flagTakingNextWord(Command& command, const std::string& word) {
+    if (word.size() < 2 || word[0] != '-') return nullptr;
+    if (word[1] == '-') {
+        if (contains(word, "=")) return nullptr;
+        Flag* flag = command.findFlag(word.substr(2));
+        return flag && flag->type != FlagType::Bool ? flag : nullptr;
+    }
+    std::string shorthands = word.substr(1);
+    while (!shorthands.empty()) {
+        Shorthand read = readShorthand(command, shorthands);
+        if (!read.flag) return nullptr;
+        if (read.valueInNextWord) return read.flag;
+        shorthands = read.remaining;
+    }
+    return nullptr;
+}
 
 Command& findCommand(Command& root, const std::vector<std::string>& words, std::vector<std::string>& rest) {
     Command* command = &root;

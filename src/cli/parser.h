@@ -11,6 +11,12 @@
 
 namespace quillmar::cli {
 
+// The flag whose value is the word after `word`: "--name" of a non-boolean
+// flag, or "-abc" whose letters up to a final non-boolean shorthand are all
+// boolean shorthands. nullptr when `word` carries its value itself, takes
+// none, is no flag, or names a flag `command` does not have.
+Flag* flagTakingNextWord(Command& command, const std::string& word);
+
 // Walks the words down the tree (skipping flags and their values) to the
 // command they name; `rest` receives the words left for that command.
 Command& findCommand(Command& root, const std::vector<std::string>& words, std::vector<std::string>& rest);

@@ -8,6 +8,7 @@
 #include "commands/issue_rendering.h"
 #include "commands/relative_time.h"
 #include "commands/report_service_view.h"
+#include "commands/trace_commands_text.h"
 #include "commands/tracepoint_views.h"
 #include "term/formats.h"
 #include "term/quote.h"
@@ -86,7 +87,7 @@ void renderTransactionTraces(const std::vector<TransactionTrace>& traces) {
                          trace.Title});
     }
     table.render();
-    printDimLine("Inspect a trace: quillmar trace show " + shellQuote(traces.front().ID));
+    printDimLine("Inspect a trace: " + formatTraceShowCommand(traces.front().ID));
 }
 
 void renderTransactionReport(const TransactionReport& report, const std::vector<TransactionTrace>& traces,

@@ -1,6 +1,5 @@
 #include "util/time.h"
 
-#include <ctime>
 #include <sys/time.h>
 
 namespace quillmar {
@@ -15,6 +14,33 @@ int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
     const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+struct CivilDate {
+    int64_t year;
+    unsigned month;
+    unsigned day;
+};
+
+// The proleptic Gregorian date `days` after 1970-01-01 (inverse of daysFromCivil).
+CivilDate civilFromDays(int64_t days) {
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(days - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned day = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<int64_t>(yoe) + era * 400 + (month <= 2), month, day};
+}
+
+// Zero-padded to at least `width` digits; negative numbers keep their sign in front.
+void appendPadded(std::string& out, int64_t value, size_t width) {
+    std::string digits = std::to_string(value < 0 ? -static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
+    if (value < 0) out += '-';
+    if (digits.size() < width) out.append(width - digits.size(), '0');
+    out += digits;
 }
 
 bool isLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -122,13 +148,37 @@ UtcTime nowUtc() {
 
 UtcTime fromUnixSeconds(int64_t seconds) { return UtcTime{true, seconds, 0}; }
 
+// %Y always has at least four digits ("0999"); the year before year 0 is "-0001".
 std::string formatUtc(const UtcTime& time, const char* format) {
-    std::time_t seconds = static_cast<std::time_t>(time.unixSeconds);
-    std::tm parts{};
-    ::gmtime_r(&seconds, &parts);
-    char buffer[128];
-    size_t n = std::strftime(buffer, sizeof buffer, format, &parts);
-    return std::string(buffer, n);
+    // Floor division: the seconds before 1970 belong to the previous day.
+    int64_t days = time.unixSeconds / 86400;
+    int64_t secondOfDay = time.unixSeconds % 86400;
+    if (secondOfDay < 0) {
+        secondOfDay += 86400;
+        --days;
+    }
+    const CivilDate date = civilFromDays(days);
+    std::string out;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%' || p[1] == '\0') {
+            out += *p;
+            continue;
+        }
+        switch (*++p) {
+            case 'Y': appendPadded(out, date.year, 4); break;
+            case 'm': appendPadded(out, date.month, 2); break;
+            case 'd': appendPadded(out, date.day, 2); break;
+            case 'H': appendPadded(out, secondOfDay / 3600, 2); break;
+            case 'M': appendPadded(out, secondOfDay / 60 % 60, 2); break;
+            case 'S': appendPadded(out, secondOfDay % 60, 2); break;
+            case '%': out += '%'; break;
+            default:
+                out += '%';
+                out += *p;
+                break;
+        }
+    }
+    return out;
 }
 
 }  // namespace quillmar

@@ -36,6 +36,33 @@ TEST(Completion, RequestCommandAnswersCandidatesAndDirective) {
     }
 }
 
+TEST(Completion, FlagsAreConsumedAsTheParserConsumesThem) {
+    TestEnv env;
+    const std::string eventTypes = "release\nmarker\nmaintenance\ndown\n:4\n";
+    const std::string environmentValue = ":0\n";
+    struct Case {
+        std::vector<std::string> words;
+        std::string answer;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"-e", "prod", "acme/shop", ""}, eventTypes},
+             {{"-eprod", "acme/shop", ""}, eventTypes},
+             {{"-e=prod", "acme/shop", ""}, eventTypes},
+             {{"-he", "prod", "acme/shop", ""}, eventTypes},
+             {{"--environment", "prod", "acme/shop", ""}, eventTypes},
+             {{"--environment=prod", "acme/shop", ""}, eventTypes},
+             {{"-e", ""}, environmentValue},
+             {{"-he", ""}, environmentValue},
+             {{"-e", "-e", ""}, ":4\n"},  // the second -e is the value of the first
+         }) {
+        std::vector<std::string> args = {"__complete", "event", "create"};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        auto r = env.run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.answer) << ::testing::PrintToString(c.words);
+    }
+}
+
 TEST(Completion, ScriptsArePrintedPerShell) {
     TestEnv env;
     for (const std::string shellName : {"bash", "zsh", "fish", "powershell"}) {

@@ -166,6 +166,23 @@ TEST(IssueShow, NonFatalShowsNoTypeLineAndKeepsOtherAnnotations) {
     EXPECT_EQ(shop.backend.requests()[1].query, "issueType=non-fatals");
 }
 
+TEST(IssueShow, YearsBeforeOneThousandKeepFourDigits) {
+    Shop shop;
+    shop.backend.onJSON("GET", kIssuePattern, 200, R"({"issue": {
+        "id": "old", "issueType": "error", "status": "open",
+        "firstOccurred": "0050-01-01T00:00:00Z", "lastOccurred": "0999-05-01T12:34:56Z",
+        "occurrenceDistribution": {"retentionDays": 30, "totalOccurrences": 2, "buckets": [
+          {"start": "0999-05-01T00:00:00Z", "end": "0999-05-01T08:00:00Z", "count": 2}]},
+        "latestOccurrence": {"time": "0000-01-01T00:30:00+01:00", "message": "m"}}})");
+    auto r = shop.env.run({"error", "show", "old"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* line : {"  First Occurrence:   0050-01-01 00:00:00 UTC\n",
+                             "  Last Occurrence:    0999-05-01 12:34:56 UTC\n",
+                             "  Peak bucket: 2 occurrences · 0999-05-01 00:00 UTC → 0999-05-01 08:00 UTC\n",
+                             "  Time:        -0001-12-31 23:30:00 UTC\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+}
+
 TEST(IssueShow, NotFoundAndOtherFailures) {
     struct Case {
         std::vector<std::string> args;

@@ -1,5 +1,5 @@
-// `quillmar transaction`: the checks made before anything is read, and the
-// not-found message of the transaction call.
+// `quillmar transaction`: the checks made before anything is read, the
+// not-found message of the transaction call, and the trace follow-up.
 #include <gtest/gtest.h>
 
 #include "harness.h"
@@ -39,4 +39,23 @@ TEST(TransactionReport, UnknownTransactionIsNamedWithTheProject) {
     EXPECT_EQ(r.err, errorOutput("Transaction 42 was not found for project \"acme/shop\"."));
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(backend.requestsTo("/apps/api/acme/shop/transaction/42").at(0).query, "m=90");
+}
+
+TEST(TransactionReport, TraceHintEndsOptionsBeforeTheTraceId) {
+    e2e::FakeBackend backend;
+    backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}});
+    e2e::TestEnv env;
+    env.writeSettings(backend.base(), nlohmann::json::object(), "acme/shop");
+    backend.onJSON("GET", "/apps/api/acme/shop/transaction/42", 200,
+                   R"({"transaction": {"id": 42, "name": "GET /", "criteria": {"service": "web", "environment": "prod"}}})");
+    backend.onJSON("GET", "/apps/api/acme/shop/issues", 200, R"({"issues": []})");
+    backend.onJSON("GET", "/apps/api/acme/shop/tracepoints", 200, R"({"tracepoints": [],
+        "criteria": {"organization": "acme", "application": "shop", "service": "web", "environment": "prod",
+                     "transaction_id": 42, "callgraphs_only": true},
+        "pagination": {"page": 1, "total_pages": 1, "total_items": 0}})");
+    backend.onJSON("GET", "/apps/api/acme/shop/traces", 200,
+                   R"({"traces": [{"id": "-tr1", "date": "2025-03-14", "has_callgraph": true}, {"id": "tr2"}]})");
+    auto r = env.run({"transaction", "42"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nInspect a trace: quillmar trace show -- -tr1\n"), std::string::npos) << r.out;
 }

@@ -99,6 +99,38 @@ TEST(CliParser, Errors) {
     }
 }
 
+TEST(CliParser, FlagTakingNextWord) {
+    Tree tree;
+    const std::pair<std::string, std::string> cases[] = {
+        {"--environment", "environment"}, {"--environment=x", ""}, {"--verbose", ""}, {"--nope", ""},
+        {"-e", "environment"},            {"-eprod", ""},          {"-e=prod", ""},   {"-vqe", "environment"},
+        {"-vt", "time"},                  {"-ve=x", ""},           {"-vz", ""},       {"-ze", ""},
+        {"-", ""},                        {"--", ""},              {"p", ""},
+    };
+    for (const auto& [word, name] : cases) {
+        Flag* flag = flagTakingNextWord(*tree.create, word);
+        EXPECT_EQ(flag ? flag->name : "", name) << word;
+    }
+}
+
+TEST(CliParser, ValueOfGroupedShorthandsNamesNoSubcommand) {
+    Command root{"quillmar", "root"};
+    root.args = ArgsRule::any();
+    root.addBoolFlag("verbose", 'v', false, "verbose");
+    root.addStringFlag("environment", 'e', "", "env");
+    std::vector<std::string> seen;
+    root.handler = [&seen](Invocation& inv) { seen = inv.args; };
+    root.addCommand("create", "create").handler = [](Invocation&) {};
+    for (const auto& words : std::vector<std::vector<std::string>>{{"-ve", "create", "p"}, {"-v", "-e", "create", "p"}}) {
+        root.resetFlags();
+        auto result = executeCommand(root, words, [](Command&) {});
+        ASSERT_FALSE(result.error) << result.error->Error();
+        EXPECT_EQ(result.selected, &root);
+        EXPECT_EQ(root.findFlag("environment")->stringValue, "create");
+        EXPECT_EQ(seen, std::vector<std::string>{"p"});
+    }
+}
+
 TEST(CliParser, ArgumentRules) {
     Command root{"quillmar", "root"};
     auto& cmd = root.addCommand("x", "x");
