@@ -27,7 +27,8 @@ protected:
 
 TEST_F(IssueSandboxTest, EveryKindListsPagesAndShowsEachGroup) {
     for (const IssueKind& kind : {kIssueKindError, kIssueKindNonFatals, kIssueKindSlowSQL}) {
-        IssueFilters filters{.Status = "all"};
+        IssueFilters filters;
+        filters.Status = "all";
         auto first = Issues(settings_, shop_, kind, filters);
         ASSERT_TRUE(first.ok()) << kind << ": " << first.errorText();
         ASSERT_FALSE(first->Issues.empty()) << kind;
@@ -59,13 +60,17 @@ TEST_F(IssueSandboxTest, FiltersAndKindsAreApplied) {
     EXPECT_GT(errors->Pagination.TotalPages, 1);  // the demo shows a next-page hint
     for (const auto& issue : errors->Issues) EXPECT_EQ(issue.Status, "open");
 
-    auto warnings = Issues(settings_, shop_, kIssueKindNonFatals, {.Level = "warning"});
+    IssueFilters warningFilter;
+    warningFilter.Level = "warning";
+    auto warnings = Issues(settings_, shop_, kIssueKindNonFatals, warningFilter);
     ASSERT_TRUE(warnings.ok()) << warnings.errorText();
     ASSERT_FALSE(warnings->Issues.empty());
     for (const auto& issue : warnings->Issues) EXPECT_EQ(issue.Level, "warning");
     EXPECT_EQ(warnings->Level, "warning");
 
-    auto checkout = Issues(settings_, shop_, kIssueKindSlowSQL, {.TransactionID = 311});
+    IssueFilters checkoutFilter;
+    checkoutFilter.TransactionID = 311;
+    auto checkout = Issues(settings_, shop_, kIssueKindSlowSQL, checkoutFilter);
     ASSERT_TRUE(checkout.ok()) << checkout.errorText();
     EXPECT_EQ(checkout->TransactionName, "CheckoutController::submitAction");
     EXPECT_FALSE(checkout->Issues.empty());

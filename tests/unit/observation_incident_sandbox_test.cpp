@@ -54,7 +54,9 @@ TEST_F(SandboxFindings, ObservationsListAndShowEveryEntry) {
         for (const auto& observation : list->Observations) {
             auto details = FetchObservation(settings_, shop_, observation.Type, service, "");
             ASSERT_TRUE(details.ok()) << observation.Type << ": " << details.errorText();
-            if (details->Category == "bottleneck") EXPECT_FALSE(details->RecentTraces.empty());
+            if (details->Category == "bottleneck") {
+                EXPECT_FALSE(details->RecentTraces.empty());
+            }
         }
     }
     EXPECT_EQ(Observations(settings_, shop_, "", "staging", "open").errorText(), "Environment not found");

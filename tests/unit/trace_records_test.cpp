@@ -64,7 +64,9 @@ TEST(TraceRecords, DecodeTraceResponse) {
             EXPECT_TRUE(trace.ok()) << c.body << ": " << trace.errorText();
         } else {
             ASSERT_FALSE(trace.ok()) << c.body;
-            if (*c.error) EXPECT_EQ(trace.errorText(), c.error);
+            if (*c.error) {
+                EXPECT_EQ(trace.errorText(), c.error);
+            }
             EXPECT_FALSE(trace.errorText().empty());
         }
     }
