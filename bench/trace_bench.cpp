@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "backend/traces.h"
-#include "commands/trace_summary.h"
+#include "commands/trace/summary.h"
 #include "trace_data.h"
 #include "tracecache/cache.h"
 #include "tracecache/gzip.h"

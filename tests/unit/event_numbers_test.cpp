@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/event_numbers.h"
+#include "commands/event/numbers.h"
 
 using namespace quillmar::commands;
 

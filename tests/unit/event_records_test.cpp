@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/event_records.h"
-#include "commands/event_view.h"
+#include "commands/event/view.h"
 
 using namespace quillmar;
 

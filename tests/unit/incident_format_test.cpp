@@ -2,8 +2,8 @@
 // and the service report print.
 #include <gtest/gtest.h>
 
-#include "commands/incident_followups.h"
-#include "commands/incident_format.h"
+#include "commands/incident/followups.h"
+#include "commands/incident/format.h"
 
 namespace quillmar::commands {
 namespace {

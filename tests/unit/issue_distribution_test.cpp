@@ -1,7 +1,7 @@
 // The occurrence histogram: merging buckets, bar levels and the range line.
 #include <gtest/gtest.h>
 
-#include "commands/issue_distribution.h"
+#include "commands/issue/distribution.h"
 #include "term_env_guard.h"
 
 namespace quillmar::commands {
@@ -57,10 +57,16 @@ TEST(IssueDistribution, RangeLineIsSixtyCharactersForFullTimes) {
     EXPECT_EQ(formatIssueDistributionTime(UtcTime{}), "n/a");
     const std::string line = formatIssueDistributionRange(start, "2024-05-31 00:00 UTC", 60);
     EXPECT_EQ(line, start + std::string(17, ' ') + " → 2024-05-31 00:00 UTC");
+    const auto joined = [](size_t left, std::string_view arrow, size_t right) {
+        std::string text(left, 'a');
+        text.append(arrow);
+        text.append(right, 'b');
+        return text;
+    };
     EXPECT_EQ(formatIssueDistributionRange(std::string(30, 'a'), std::string(25, 'b'), 60),
-              std::string(30, 'a') + "   → " + std::string(25, 'b'));  // padding of two
+              joined(30, "   → ", 25));  // padding of two
     EXPECT_EQ(formatIssueDistributionRange(std::string(40, 'a'), std::string(27, 'b'), 60),
-              std::string(40, 'a') + "  → " + std::string(27, 'b'));  // at least one blank when too wide
+              joined(40, "  → ", 27));  // at least one blank when too wide
 }
 
 TEST(IssueDistribution, RendersTotalsAndTheFirstPeak) {

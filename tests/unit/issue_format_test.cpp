@@ -1,8 +1,8 @@
 // Texts of the issue views: query times, type labels and follow-up commands.
 #include <gtest/gtest.h>
 
-#include "commands/issue_format.h"
-#include "commands/issue_rendering.h"
+#include "commands/issue/format.h"
+#include "commands/issue/rendering.h"
 
 namespace quillmar::commands {
 namespace {

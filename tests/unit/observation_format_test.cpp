@@ -2,8 +2,8 @@
 // report print.
 #include <gtest/gtest.h>
 
-#include "commands/observation_followups.h"
-#include "commands/observation_format.h"
+#include "commands/observation/followups.h"
+#include "commands/observation/format.h"
 
 namespace quillmar::commands {
 namespace {

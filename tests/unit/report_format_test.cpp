@@ -1,7 +1,7 @@
 // Percentages, millisecond and layer cells of the report views.
 #include <gtest/gtest.h>
 
-#include "commands/report_format.h"
+#include "commands/report/format.h"
 
 using namespace quillmar::commands;
 

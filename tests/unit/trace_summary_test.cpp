@@ -2,9 +2,9 @@
 // form with comparison links, and the span and call detail formats.
 #include <gtest/gtest.h>
 
-#include "commands/trace_bottlenecks.h"
-#include "commands/trace_details.h"
-#include "commands/trace_summary.h"
+#include "commands/trace/bottlenecks.h"
+#include "commands/trace/details.h"
+#include "commands/trace/summary.h"
 #include "term_env_guard.h"
 
 using namespace quillmar;

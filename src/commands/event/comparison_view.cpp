@@ -1,0 +1,158 @@
+#include "commands/event/comparison_view.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands/event/numbers.h"
+#include "term/fields.h"
+#include "term/style.h"
+#include "term/table.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+void printLine(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fputc('\n', stdout);
+}
+
+std::string formatWindow(const EventComparisonSummary& window) {
+    return window.Start + " \u2013 " + window.End + " UTC";
+}
+
+std::string milliseconds(double value) { return formatEventMetric(value) + " ms"; }
+
+std::string optionalMilliseconds(const std::optional<double>& value) {
+    return value ? milliseconds(*value) : "n/a";
+}
+
+std::string optionalChange(const std::optional<double>& value) {
+    return value ? formatEventChange(*value, "%") : "n/a";
+}
+
+void renderEventAnalysisItem(const std::string& title, const std::vector<IssueField>& fields) {
+    printLine(terminalBold(title));
+    renderIssueFields("  ", fields);
+}
+
+void renderMetricTable(const EventComparisonSummary& before, const EventComparisonSummary& after) {
+    ServiceTable table = newServiceTable({Align::Left, Align::Right, Align::Right, Align::Right});
+    table.disableHeaderTransform();
+    table.setHeaders({"METRIC", "BEFORE", "AFTER", "CHANGE"});
+    auto relativeRow = [&](const char* metric, double b, double a, const char* unit) {
+        table.appendRow({metric, formatEventMetric(b) + unit, formatEventMetric(a) + unit,
+                         formatEventRelativeChange(b, a)});
+    };
+    relativeRow("95th percentile", before.Percentile95pMs, after.Percentile95pMs, " ms");
+    relativeRow("Average response", before.AverageMs, after.AverageMs, " ms");
+    relativeRow("Average PHP time", before.PHPMs, after.PHPMs, " ms");
+    relativeRow("Requests/min", before.RequestsPerMinute, after.RequestsPerMinute, "");
+    table.appendRow({"Failure rate", formatEventMetric(before.FailureRate) + "%",
+                     formatEventMetric(after.FailureRate) + "%",
+                     formatEventChange(after.FailureRate - before.FailureRate, " pp")});
+    table.render();
+}
+
+void renderRelatedServices(const wire::Map<EventServiceComparison>& services) {
+    if (services.empty()) return;
+    printCommandSectionTitle("RELATED SERVICES");
+    for (const auto& [name, change] : services) {
+        renderEventAnalysisItem(name, {{"95th percentile change", formatEventChange(change.ResponseTimeChange * 100, "%")},
+                                       {"Requests change", formatEventChange(change.RequestsChange * 100, "%")},
+                                       {"Failure-rate change", formatEventChange(change.ErrorsChange, " pp")},
+                                       {"Memory change", formatEventChange(change.MemoryChange * 100, "%")}});
+    }
+}
+
+void renderEventTransactions(const char* title, const wire::List<EventTransactionComparison>& transactions) {
+    if (transactions.empty()) return;
+    printCommandSectionTitle(title);
+    for (const auto& t : transactions) {
+        std::vector<IssueField> fields{
+            {"Transaction ID", std::to_string(t.ID)},
+            {"Identifier", t.Identifier.empty() ? "n/a" : t.Identifier},
+            {"95th percentile before", milliseconds(t.PreviousWorstResponse)},
+            {"95th percentile after", milliseconds(t.WorstResponse)},
+            {"95th percentile change", t.New ? "new transaction" : formatEventChange(t.WorstResponseChange, "%")},
+            {"Average response after", milliseconds(t.AverageResponse)},
+            {"Average response change", t.New ? "new transaction" : formatEventChange(t.AverageResponseChange, "%")},
+            {"Requests after", formatEventMetric(t.Requests)},
+            {"Impact after", formatEventMetric(t.Impact) + "%"},
+        };
+        if (t.RequestsPerMinute) fields.push_back({"Requests/min after", formatEventMetric(*t.RequestsPerMinute)});
+        renderEventAnalysisItem(t.Name, fields);
+    }
+}
+
+void renderDownstreamLayers(const wire::List<EventDownstreamComparison>& layers) {
+    if (layers.empty()) return;
+    printCommandSectionTitle("DOWNSTREAM LAYERS");
+    for (const auto& layer : layers) {
+        renderEventAnalysisItem(layer.Type, {{"Before", milliseconds(layer.PreviousValue)},
+                                             {"After", milliseconds(layer.CurrentValue)},
+                                             {"Change", formatEventRelativeChange(layer.PreviousValue, layer.CurrentValue)},
+                                             {"Layer impact", formatEventMetric(layer.ImpactPercent) + "%"}});
+    }
+}
+
+std::vector<IssueField> eventErrorFields(const EventErrorComparison& error) {
+    return {{"Error ID", error.ErrorID},
+            {"Type", error.Type},
+            {"Occurrences after", formatEventMetric(error.Occurrences)},
+            {"Occurrence change", optionalChange(error.OccurrenceChange)}};
+}
+
+void renderErrors(const wire::List<EventErrorComparison>& errors) {
+    if (errors.empty()) return;
+    printCommandSectionTitle("ERRORS AFTER EVENT");
+    for (const auto& error : errors) renderEventAnalysisItem(error.Source, eventErrorFields(error));
+}
+
+void renderSlowSQL(const wire::List<EventSlowSQLComparison>& statements) {
+    if (statements.empty()) return;
+    printCommandSectionTitle("SLOW SQL AFTER EVENT");
+    for (const auto& sql : statements) {
+        std::vector<IssueField> fields = eventErrorFields(sql);
+        fields.push_back({"Duration before", optionalMilliseconds(sql.PreviousDuration)});
+        fields.push_back({"Duration after", optionalMilliseconds(sql.Duration)});
+        fields.push_back({"Duration change", optionalChange(sql.DurationChange)});
+        renderEventAnalysisItem(sql.Source, fields);
+    }
+}
+
+void renderReleases(const EventComparison& comparison) {
+    if (comparison.ReleaseCount <= 0) return;
+    printCommandSectionTitle("RELEASES IN AFTER WINDOW");
+    renderIssueFields("", {{"Releases", std::to_string(comparison.ReleaseCount)},
+                           {"Newest release", comparison.NewestRelease.empty() ? "n/a" : comparison.NewestRelease}});
+}
+
+}  // namespace
+
+void renderEventComparison(const std::optional<EventComparison>& comparison) {
+    printCommandSectionTitle("BEFORE / AFTER COMPARISON");
+    if (!comparison || comparison->Status == "unavailable" || !comparison->Before || !comparison->After) {
+        printLine(terminalDim("Comparison data is unavailable."));
+        return;
+    }
+    if (comparison->Status == "pending")
+        printLine("The after window is still collecting data; this comparison is preliminary.");
+    renderIssueFields("", {{"Before", formatWindow(*comparison->Before)}, {"After", formatWindow(*comparison->After)}});
+    renderMetricTable(*comparison->Before, *comparison->After);
+    printLine(terminalDim("Changes are relative to before; failure-rate changes use percentage points (pp)."));
+    renderEventAnalysis(*comparison);
+}
+
+void renderEventAnalysis(const EventComparison& comparison) {
+    renderRelatedServices(comparison.RelatedServices);
+    renderEventTransactions("DEGRADED TRANSACTIONS", comparison.DegradedTransactions);
+    renderEventTransactions("IMPROVED TRANSACTIONS", comparison.ImprovedTransactions);
+    renderDownstreamLayers(comparison.DownstreamLayers);
+    renderErrors(comparison.Errors);
+    renderSlowSQL(comparison.SlowSQL);
+    renderReleases(comparison);
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,26 @@
+// `quillmar event show`: one release or marker with its before/after comparison.
+#include "backend/events.h"
+#include "commands/common.h"
+#include "commands/event/commands.h"
+#include "commands/event/details_view.h"
+#include "term/quote.h"
+
+namespace quillmar::commands {
+
+void showEvent(cli::Invocation& inv) {
+    ProjectAndId target = splitProjectAndId(inv.args);
+    if (auto valid = checkEventID(target.id); !valid) throw cli::NewCommandError(1, valid.errorText());
+    GlobalSettings settings = loadSettings();
+    ResolvedApplication project = resolveProject(settings, {target.project, false});
+
+    auto event = FetchEventDetails(settings, project.application, target.id);
+    if (!event) {
+        if (event.errorText() == "Event not found")
+            throw cli::NewCommandError(
+                1, "Event " + goQuote(target.id) + " was not found for project " + goQuote(project.name) + ".");
+        throw backendFailure(event.error());
+    }
+    renderEventDetails(*event);
+}
+
+}  // namespace quillmar::commands

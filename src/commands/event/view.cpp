@@ -1,0 +1,67 @@
+#include "commands/event/view.h"
+
+#include <cstdio>
+
+#include "term/fields.h"
+#include "term/quote.h"
+#include "term/style.h"
+#include "util/strings.h"
+
+namespace quillmar::commands {
+
+std::string eventShowCommand(const std::string& project, int64_t id) {
+    return "quillmar event show " + shellQuote(project) + " " + std::to_string(id);
+}
+
+std::string eventListCommand(const std::string& project, const std::string& service, const std::string& environment,
+                             int64_t minutes, int64_t page, const std::string& rangeEnd) {
+    std::string command = "quillmar event list " + shellQuote(project);
+    if (!environment.empty()) command += " --environment=" + shellQuote(environment);
+    if (!service.empty()) command += " --service=" + shellQuote(service);
+    command += " --minutes=" + std::to_string(minutes);
+    if (!rangeEnd.empty()) command += " --end=" + shellQuote(rangeEnd);
+    if (page >= 2) command += " --page=" + std::to_string(page);
+    return command;
+}
+
+std::string formatEventDate(const std::string& date) {
+    if (trimSpace(date).empty()) return "n/a";
+    return date + " UTC";
+}
+
+std::string formatEventService(const std::string& service) {
+    if (service.empty() || service == "__all") return "All";
+    return service;
+}
+
+namespace {
+
+void renderEventItem(const EventList& list, const EventDetails& event) {
+    std::string out = terminalBold(event.Type + ": " + event.Name) + "\n";
+    std::fputs(out.c_str(), stdout);
+    std::vector<IssueField> fields{{"Event ID", std::to_string(event.ID)},
+                                   {"Date", formatEventDate(event.EventDate)},
+                                   {"Service", formatEventService(event.Service)}};
+    if (!event.URL.empty()) fields.push_back({"UI URL", terminalURL(event.URL)});
+    renderIssueFields("  ", fields);
+    out = terminalDim("Inspect event: " + eventShowCommand(list.Project, event.ID)) + "\n";
+    std::fputs(out.c_str(), stdout);
+}
+
+}  // namespace
+
+void renderEventItems(const EventList& list) {
+    if (list.Events.empty()) {
+        std::string out = terminalDim("No releases or markers matched this range.") + "\n";
+        std::fputs(out.c_str(), stdout);
+    }
+    for (const auto& event : list.Events) renderEventItem(list, event);
+    if (list.Pagination.HasMore) {
+        std::string next = eventListCommand(list.Project, list.Service, list.Environment, list.RangeMinutes,
+                                            list.Pagination.Page + 1, list.RangeEnd);
+        std::string out = terminalDim("Next page: " + next) + "\n";
+        std::fputs(out.c_str(), stdout);
+    }
+}
+
+}  // namespace quillmar::commands

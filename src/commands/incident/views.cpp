@@ -1,0 +1,118 @@
+#include "commands/incident/views.h"
+
+#include <cstdio>
+#include <fmt/format.h>
+
+#include "commands/incident/followups.h"
+#include "commands/incident/format.h"
+#include "term/case.h"
+#include "term/fields.h"
+#include "term/formats.h"
+#include "term/style.h"
+#include "term/table.h"
+#include "util/strings.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+void printLine(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void printDimLine(const std::string& text) { printLine(terminalDim(text)); }
+
+std::string formatIncidentEnd(const Incident& incident) {
+    if (!incident.EndDate) return "ongoing";
+    return formatIncidentTime(*incident.EndDate);
+}
+
+std::string formatIncidentTransaction(const IncidentTransaction& transaction) {
+    if (transaction.Name.empty() || transaction.Name == transaction.Identifier) return transaction.Identifier;
+    return transaction.Identifier + " (" + transaction.Name + ")";
+}
+
+}  // namespace
+
+void renderIncidentList(const IncidentList& list) {
+    printCommandTitle("Quillmar Incidents");
+    renderIssueFields("", {{"Project", list.Project},
+                           {"Environment", list.Environment},
+                           {"Service", list.Service},
+                           {"Status", list.Status}});
+    printCommandSectionTitle(fmt::format("INCIDENTS ({})", list.Pagination.TotalItems));
+    if (list.Incidents.empty()) printDimLine("No incidents matched these filters.");
+    for (size_t i = 0; i < list.Incidents.size(); ++i) {
+        if (i > 0) printLine("");
+        renderIncidentListItem(i + 1, list.Incidents[i]);
+    }
+
+    const auto& pagination = list.Pagination;
+    printDimLine(fmt::format("Page {} of {} \u00b7 {} incidents", pagination.Page, pagination.TotalPages,
+                             formatProjectRequestCount(pagination.TotalItems)));
+    if (!list.Incidents.empty())
+        printDimLine("Inspect an incident: " + incidentShowCommand(list.Project, list.Incidents.front().ID));
+    if (pagination.Page < pagination.TotalPages)
+        printDimLine("Next page: " + incidentListCommand(list.Project, list.Service, list.Environment, list.Status,
+                                                         pagination.Page + 1));
+    if (!list.URL.empty()) printDimLine("Incident screen: " + terminalURL(list.URL));
+    printLine("");
+}
+
+void renderIncidentListItem(size_t position, const Incident& incident) {
+    printLine(terminalBold(fmt::format("{}. {}", position, incident.Title)));
+    std::vector<IssueField> fields{
+        {"Incident ID", std::to_string(incident.ID)},
+        {"Type", incidentValueOrNotAvailable(incident.TypeLabel)},
+        {"Status", incident.Status},
+        {"Started", formatIncidentTime(incident.StartDate)},
+        {"Last updated", formatIncidentTime(incident.LastUpdated)},
+        {"Duration", formatIncidentDuration(incident.DurationSeconds)},
+        {"Threshold", incidentValueOrNotAvailable(incident.Threshold)},
+        {"Last value", incidentValueOrNotAvailable(incident.LastValue)},
+    };
+    if (incident.Transaction) fields.push_back({"Transaction", incident.Transaction->Identifier});
+    if (!incident.URL.empty()) fields.push_back({"UI URL", terminalURL(incident.URL)});
+    renderIssueFields("   ", fields);
+}
+
+void renderIncidentDetails(const Incident& incident) {
+    printCommandTitle(incident.Title);
+    std::vector<IssueField> fields{
+        {"Project", incident.Project},
+        {"Incident ID", std::to_string(incident.ID)},
+        {"Type", incidentValueOrNotAvailable(incident.TypeLabel)},
+        {"Status", incident.Status},
+        {"Environment", incident.Environment},
+        {"Service", incident.Service},
+        {"Started", formatIncidentTime(incident.StartDate)},
+        {"Ended", formatIncidentEnd(incident)},
+        {"Last updated", formatIncidentTime(incident.LastUpdated)},
+        {"Duration", formatIncidentDuration(incident.DurationSeconds)},
+        {"Threshold", incidentValueOrNotAvailable(incident.Threshold)},
+        {"Last value", incidentValueOrNotAvailable(incident.LastValue)},
+    };
+    if (incident.Transaction) fields.push_back({"Transaction", formatIncidentTransaction(*incident.Transaction)});
+    if (!incident.URL.empty()) fields.push_back({"UI URL", terminalURL(incident.URL)});
+    renderIssueFields("", fields);
+
+    printCommandSectionTitle(fmt::format("ALERT HISTORY ({})", incident.Alerts.size()));
+    renderIncidentAlerts(incident);
+    printLine("");
+}
+
+void renderIncidentAlerts(const Incident& incident) {
+    if (incident.Alerts.empty()) {
+        printDimLine("No alert measurements recorded.");
+        return;
+    }
+    auto table = newServiceTable({Align::Left, Align::Left, Align::Left, Align::Right});
+    table.disableHeaderTransform();
+    table.setHeaders({"DATE", "SEVERITY", toUpperCase(incidentAlertValueLabel(incident)), "THRESHOLD"});
+    for (const auto& alert : incident.Alerts)
+        table.appendRow({formatIncidentTime(alert.Date), alert.Severity, alert.Value, alert.Threshold});
+    table.render();
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,162 @@
+// `quillmar error`, `non-fatal` and `slow-sql`: list and show issue groups.
+// The three families share one implementation; a family only fixes its
+// kind, presentation record, words and help texts.
+#include <memory>
+#include <string>
+
+#include "cli/root.h"
+#include "commands/issue/handlers.h"
+#include "commands/registry.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+struct IssueFamily {
+    std::string command;      // "error"
+    std::string alias;        // "errors"
+    std::string plural;       // "errors", as the flag help texts say it
+    std::string statusNoun;   // "Error", as the --status help says it
+    std::string idPlaceholder;  // "error_id"
+    std::string exampleID;      // "ERROR_ID"
+    std::string groupShort, listShort, showShort;
+    std::string groupSummary;  // first paragraph of the group's help
+    std::string listSummary;   // first paragraph of the list's help
+    std::string showSubject;   // "message" or "query"
+    bool hasLevel = false;
+};
+
+IssueListOptions readListOptions(const cli::Invocation& inv, bool hasLevel) {
+    IssueListOptions options;
+    // The level is checked before anything else.
+    if (hasLevel) options.level = normalizeNonFatalLevel(inv.flagString("level"));
+    options.environment = inv.flagString("environment");
+    options.service = inv.flagString("service");
+    options.status = inv.flagString("status");
+    options.page = inv.flagInt("page");
+    options.transaction = inv.flagString("transaction");
+    return options;
+}
+
+void listErrors(cli::Invocation& inv) {
+    listIssues(inv.args, kIssueKindError, errorRendering, readListOptions(inv, false));
+}
+void listNonFatals(cli::Invocation& inv) {
+    listIssues(inv.args, kIssueKindNonFatals, nonFatalRendering, readListOptions(inv, true));
+}
+void listSlowSQLs(cli::Invocation& inv) {
+    listIssues(inv.args, kIssueKindSlowSQL, slowSQLRendering, readListOptions(inv, false));
+}
+
+void showError(cli::Invocation& inv) { showIssue(inv.args, kIssueKindError, errorRendering, "Error"); }
+void showNonFatal(cli::Invocation& inv) { showIssue(inv.args, kIssueKindNonFatals, nonFatalRendering, "Non-fatal"); }
+void showSlowSQL(cli::Invocation& inv) { showIssue(inv.args, kIssueKindSlowSQL, slowSQLRendering, "Slow SQL"); }
+
+std::string listExamples(const IssueFamily& family) {
+    const std::string call = "quillmar " + family.command + " list acme/myproject42";
+    std::string examples = call + "\n" + call + " --environment=production --service=web\n" + call +
+                           " --transaction=123\n";
+    if (family.hasLevel) examples += call + " --level=warning\n";
+    return examples + call + " --status=resolved --page=2";
+}
+
+std::unique_ptr<cli::Command> newListCommand(const IssueFamily& family, cli::Handler handler) {
+    auto list = std::make_unique<cli::Command>("list [project_name]", family.listShort);
+    list->longText = family.listSummary +
+                     "\n\n"
+                     "The default status is open and the default page is 1. --status=all includes\n"
+                     "open, resolved, and ignored groups, and --transaction limits the results to\n"
+                     "one transaction. Without project_name, the configured repository or global\n"
+                     "default project is used.";
+    list->example = listExamples(family);
+    list->args = cli::ArgsRule::atMost(1);
+    list->handler = std::move(handler);
+    list->addStringFlag("environment", 'e', "",
+                        "Environment to list " + family.plural +
+                            " for. Defaults to the project's configured environment.");
+    list->addStringFlag("service", 's', "__all",
+                        "Service to list " + family.plural + " for. Defaults to all services.");
+    list->addStringFlag("status", 0, "open", family.statusNoun + " status: open, resolved, ignored, or all.");
+    list->addIntFlag("page", 0, 1, "Result page (1 or greater).");
+    list->addStringFlag("transaction", 0, "", "Transaction ID to filter " + family.plural + " by.");
+    if (family.hasLevel) list->addStringFlag("level", 0, "", "Non-fatal level: warning, notice, or deprecated.");
+    return list;
+}
+
+std::unique_ptr<cli::Command> newShowCommand(const IssueFamily& family, cli::Handler handler) {
+    auto show = std::make_unique<cli::Command>("show [project_name] <" + family.idPlaceholder + ">", family.showShort);
+    show->longText = "Show the aggregate group data and the latest occurrence across all environments\n"
+                     "and services: its " + family.showSubject + ", stack trace, transaction and context annotations.\n"
+                     "A compact histogram shows the occurrence distribution over the error-retention\n"
+                     "period included with the project's license.\n"
+                     "\n"
+                     "Without project_name, the configured repository or global default project is\n"
+                     "used. IDs are opaque and may contain slashes.";
+    show->example = "quillmar " + family.command + " show acme/myproject42 " + family.exampleID;
+    show->args = cli::ArgsRule::range(1, 2);
+    show->handler = std::move(handler);
+    return show;
+}
+
+void registerFamily(cli::Command& root, const IssueFamily& family, cli::Handler list, cli::Handler show) {
+    auto group = std::make_unique<cli::Command>(family.command, family.groupShort);
+    group->aliases = {family.alias};
+    group->longText = family.groupSummary +
+                      "\n\n"
+                      "Inspection is read-only. When listing, the environment and service filters\n"
+                      "default to the selected project's configured environment and all services.";
+    group->args = cli::ArgsRule::any();
+    group->addCommand(newListCommand(family, std::move(list)));
+    group->addCommand(newShowCommand(family, std::move(show)));
+    cli::addRootCommand(root, "core", std::move(group));
+}
+
+}  // namespace
+
+void registerIssueGroupCommands(cli::Command& root) {
+    registerFamily(root,
+                   {.command = "error",
+                    .alias = "errors",
+                    .plural = "errors",
+                    .statusNoun = "Error",
+                    .idPlaceholder = "error_id",
+                    .exampleID = "ERROR_ID",
+                    .groupShort = "Inspect grouped application errors",
+                    .listShort = "List grouped application errors",
+                    .showShort = "Show an error group and its latest occurrence",
+                    .groupSummary = "List fatal error groups and inspect the latest occurrence of a group.",
+                    .listSummary = "List fatal error groups for an environment and service.",
+                    .showSubject = "message"},
+                   listErrors, showError);
+    registerFamily(root,
+                   {.command = "non-fatal",
+                    .alias = "non-fatals",
+                    .plural = "non-fatals",
+                    .statusNoun = "Non-fatal",
+                    .idPlaceholder = "non_fatal_id",
+                    .exampleID = "NON_FATAL_ID",
+                    .groupShort = "Inspect grouped non-fatal application errors",
+                    .listShort = "List grouped non-fatal application errors",
+                    .showShort = "Show a non-fatal group and its latest occurrence",
+                    .groupSummary = "List non-fatal error groups and inspect the latest occurrence of a group.",
+                    .listSummary = "List warning, notice, and deprecation groups for an environment and service.",
+                    .showSubject = "message",
+                    .hasLevel = true},
+                   listNonFatals, showNonFatal);
+    registerFamily(root,
+                   {.command = "slow-sql",
+                    .alias = "slow-sqls",
+                    .plural = "slow SQLs",
+                    .statusNoun = "Slow SQL",
+                    .idPlaceholder = "slow_sql_id",
+                    .exampleID = "SLOW_SQL_ID",
+                    .groupShort = "Inspect grouped slow SQL queries",
+                    .listShort = "List grouped slow SQL queries",
+                    .showShort = "Show a slow SQL group and its latest occurrence",
+                    .groupSummary = "List slow SQL groups and inspect the latest occurrence of a group.",
+                    .listSummary = "List slow SQL groups for an environment and service.",
+                    .showSubject = "query"},
+                   listSlowSQLs, showSlowSQL);
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,71 @@
+#include "commands/issue/handlers.h"
+
+#include <fmt/format.h>
+
+#include "backend/issue_wire.h"
+#include "backend/issues.h"
+#include "cli/errors.h"
+#include "commands/common.h"
+#include "commands/issue/detail_view.h"
+#include "commands/issue/list_view.h"
+#include "term/quote.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+void validateErrorsStatus(const std::string& status) {
+    if (status == "open" || status == "resolved" || status == "ignored" || status == "all") return;
+    throw cli::NewCommandError(1, "--status must be one of open, resolved, ignored, or all");
+}
+
+int64_t parseTransactionFilter(const std::string& value) {
+    if (value.empty()) return 0;
+    auto id = parseIssueInteger(value);
+    if (!id || *id <= 0) throw cli::NewCommandError(1, "--transaction must be a positive integer");
+    return *id;
+}
+
+}  // namespace
+
+std::string normalizeNonFatalLevel(const std::string& level) {
+    if (level == "deprecation") return "deprecated";
+    if (level.empty() || level == "notice" || level == "warning" || level == "deprecated") return level;
+    throw cli::NewCommandError(1, "--level must be one of warning, notice, deprecated, or deprecation");
+}
+
+void listIssues(const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
+                const IssueListOptions& options) {
+    validateErrorsStatus(options.status);
+    if (options.page <= 0) throw cli::NewCommandError(1, "--page must be a positive integer");
+    const int64_t transactionID = parseTransactionFilter(options.transaction);
+
+    GlobalSettings settings = loadSettings();
+    ResolvedApplication project = resolveProject(settings, {resolveOptionalProjectArgument(args), false});
+
+    IssueFilters filters{options.environment, options.service, options.status, options.level, options.page,
+                         transactionID};
+    auto result = Issues(settings, project.application, kind, filters);
+    if (!result) throw backendFailure(result.error());
+    renderIssueList(*result, rendering);
+}
+
+void showIssue(const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
+               const std::string& notFoundLabel) {
+    const ProjectAndId target = splitProjectAndId(args);
+
+    GlobalSettings settings = loadSettings();
+    ResolvedApplication project = resolveProject(settings, {target.project, false});
+
+    auto details = Issue(settings, project.application, kind, target.id);
+    if (!details) {
+        if (details.errorText() == "Issue not found") {
+            throw cli::NewCommandError(1, fmt::format("{} {} was not found for project {}.", notFoundLabel,
+                                                      goQuote(target.id), goQuote(project.name)));
+        }
+        throw backendFailure(details.error());
+    }
+    renderIssueDetails(*details, rendering);
+}
+
+}  // namespace quillmar::commands

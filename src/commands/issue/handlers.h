@@ -1,0 +1,35 @@
+#pragma once
+// The list and show flows shared by the error, non-fatal and slow SQL commands.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "backend/issue_records.h"
+#include "commands/issue/rendering.h"
+
+namespace quillmar::commands {
+
+// The flag values of a list command.
+struct IssueListOptions {
+    std::string environment;
+    std::string service;
+    std::string status;
+    int64_t page = 1;
+    std::string transaction;  // decimal ID as typed; empty: no filter
+    std::string level;        // non-fatals only, already normalised
+};
+
+// Validates the flags, loads the settings, resolves the project from the
+// optional argument, fetches one page and renders it. Throws CommandError.
+void listIssues(const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
+                const IssueListOptions& options);
+
+// "[project_name] <id>": fetches and renders one group; a missing group (or
+// one of another kind) is "<notFoundLabel> "<id>" was not found for project "<p>"."
+void showIssue(const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
+               const std::string& notFoundLabel);
+
+// "deprecation" is accepted for "deprecated"; throws for anything but the levels.
+std::string normalizeNonFatalLevel(const std::string& level);
+
+}  // namespace quillmar::commands

@@ -1,0 +1,72 @@
+// The read-only `observation` command group.
+#include "cli/root.h"
+#include "commands/observation/handlers.h"
+#include "commands/registry.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+std::unique_ptr<cli::Command> observationListCommandDefinition() {
+    auto command = std::make_unique<cli::Command>("list [project_name]", "List application observations");
+    command->longText =
+        "List error and warning observations for a project, service, and environment.\n"
+        "\n"
+        "Open observations are shown by default. Use --status=ignored or --status=all to\n"
+        "inspect ignored observations. When project_name is omitted, the configured\n"
+        "repository or global default project is used.";
+    command->example =
+        "quillmar observation list acme/myproject42\n"
+        "quillmar observation list acme/myproject42 --environment=production --service=web\n"
+        "quillmar observation list acme/myproject42 --status=all";
+    command->args = cli::ArgsRule::atMost(1);
+    command->addStringFlag("environment", 'e', "",
+                           "Environment to list observations for. Defaults to the project's configured environment.");
+    command->addStringFlag("service", 's', "",
+                           "Service to list observations for. Defaults to the project's configured service.");
+    command->addStringFlag("status", 0, "open", "Observation status: open, ignored, or all.");
+    command->handler = listObservations;
+    return command;
+}
+
+std::unique_ptr<cli::Command> observationShowCommandDefinition() {
+    auto command =
+        std::make_unique<cli::Command>("show [project_name] <observation_id>", "Show observation details");
+    command->longText =
+        "Show an observation's current state and severity, source, description, impact\n"
+        "and affected origins for a service and environment. Bottleneck observations\n"
+        "also include their recent matching traces and a command to inspect a trace.\n"
+        "\n"
+        "When project_name is omitted, the configured repository or global default\n"
+        "project is used. Observation IDs are shown by the list command.";
+    command->example =
+        "quillmar observation show acme/myproject42 opcache_low_memory\n"
+        "quillmar observation show acme/myproject42 bottleneck_slow_sql --environment=production --service=web";
+    command->args = cli::ArgsRule::range(1, 2);
+    command->addStringFlag(
+        "environment", 'e', "",
+        "Environment containing the observation. Defaults to the project's configured environment.");
+    command->addStringFlag("service", 's', "",
+                           "Service containing the observation. Defaults to the project's configured service.");
+    command->handler = showObservation;
+    return command;
+}
+
+}  // namespace
+
+void registerObservationCommands(cli::Command& root) {
+    auto group = std::make_unique<cli::Command>("observation", "Inspect application observations");
+    group->aliases = {"observations"};
+    group->longText =
+        "List error and warning observations and inspect their details.\n"
+        "\n"
+        "The environment and service default to the project's configured values.";
+    group->example =
+        "quillmar observation list acme/myproject42 --service=web\n"
+        "quillmar observation show acme/myproject42 opcache_low_memory --service=web";
+    group->addCommand(observationListCommandDefinition());
+    group->addCommand(observationShowCommandDefinition());
+    cli::addRootCommand(root, "core", std::move(group));
+}
+
+}  // namespace quillmar::commands

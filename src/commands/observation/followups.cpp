@@ -1,0 +1,38 @@
+#include "commands/observation/followups.h"
+
+#include "term/quote.h"
+#include "util/strings.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+std::string selectionFlags(const std::string& service, const std::string& environment) {
+    std::string flags;
+    if (!environment.empty()) flags += " --environment=" + shellQuote(environment);
+    if (!service.empty()) flags += " --service=" + shellQuote(service);
+    return flags;
+}
+
+}  // namespace
+
+std::string observationCommand(const std::string& project, const std::string& service,
+                               const std::string& environment) {
+    return "quillmar observation list " + shellQuote(project) + selectionFlags(service, environment);
+}
+
+std::string observationShowCommand(const std::string& project, const std::string& id, const std::string& service,
+                                   const std::string& environment) {
+    std::string command = "quillmar observation show " + shellQuote(project);
+    const bool looksLikeFlag = startsWith(id, "-");
+    if (!looksLikeFlag) command += " " + shellQuote(id);
+    command += selectionFlags(service, environment);
+    if (looksLikeFlag) command += " -- " + shellQuote(id);
+    return command;
+}
+
+std::string observationTraceCommand(const std::string& traceId) {
+    return "quillmar trace show -- " + shellQuote(traceId);
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,158 @@
+#include "commands/observation/views.h"
+
+#include <cstdio>
+#include <fmt/format.h>
+#include <string>
+
+#include "backend/observations.h"
+#include "commands/observation/followups.h"
+#include "commands/observation/format.h"
+#include "term/fields.h"
+#include "term/formats.h"
+#include "term/style.h"
+#include "term/table.h"
+#include "util/strings.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+void printLine(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void printDimLine(const std::string& text) { printLine(terminalDim(text)); }
+
+std::string displayedLabel(const ObservationDetails& details) {
+    if (details.State == "ok" && !details.LabelOff.empty()) return details.LabelOff;
+    return details.Label;
+}
+
+// Every line of the text, the one after a final line break too.
+std::vector<std::string> descriptionLines(const std::string& description) {
+    std::string text;
+    text.reserve(description.size());
+    for (size_t i = 0; i < description.size(); ++i) {
+        if (description[i] == '\r' && i + 1 < description.size() && description[i + 1] == '\n') continue;
+        text += description[i];
+    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+void renderObservationDescription(const std::string& description) {
+    printCommandSectionTitle("DESCRIPTION");
+    if (trimSpace(description).empty()) {
+        printLine("  " + terminalDim("No description available."));
+        return;
+    }
+    for (const auto& line : descriptionLines(description)) printLine("  " + line);
+}
+
+void renderObservationOrigins(const ObservationDetails& details) {
+    printCommandSectionTitle(fmt::format("AFFECTED ORIGINS ({})", details.AffectedOrigins.size()));
+    if (details.AffectedOrigins.empty()) {
+        printLine("  " + terminalDim("No affected origins reported."));
+        return;
+    }
+    const std::string valueLabel = details.ValueLabel.empty() ? "Value" : details.ValueLabel;
+    bool first = true;
+    for (const auto& origin : details.AffectedOrigins) {
+        if (!first) printLine("");
+        first = false;
+        printLine("  " + terminalBold(origin.Name));
+        std::vector<IssueField> fields;
+        if (!origin.Severity.empty()) fields.push_back({"Severity", origin.Severity});
+        fields.push_back({valueLabel, observationValueOrNotAvailable(origin.Value)});
+        fields.push_back({"Last seen", formatObservationTime(origin.LastSeen)});
+        renderIssueFields("    ", fields);
+    }
+}
+
+}  // namespace
+
+void renderObservationList(const ObservationList& list) {
+    printCommandTitle("Quillmar Observations");
+    printDimLine("Project: " + list.Project);
+    printDimLine("Environment: " + list.Environment);
+    printDimLine("Service: " + list.Service);
+    printDimLine("Status: " + list.Status);
+    printCommandSectionTitle(fmt::format("OBSERVATIONS ({})", list.Observations.size()));
+    if (list.Observations.empty()) printDimLine("No observations matched these filters.");
+    for (size_t i = 0; i < list.Observations.size(); ++i) renderObservation(i + 1, list.Observations[i]);
+
+    printLine("");
+    printDimLine(formatObservationCounts(Counts(list)));
+    if (!list.Observations.empty())
+        printDimLine("Inspect an observation: " + observationShowCommand(list.Project, list.Observations.front().Type,
+                                                                        list.Service, list.Environment));
+    if (!list.URL.empty()) printDimLine("Observation screen: " + terminalURL(list.URL));
+    printLine("");
+}
+
+void renderObservation(size_t position, const Observation& observation) {
+    printLine(terminalBold(fmt::format("{}. {}", position, observation.Label)));
+    std::vector<IssueField> fields{
+        {"Severity", observation.Severity},
+        {"Type", observation.Type},
+        {"Category", observationValueOrNotAvailable(observation.Category)},
+        {"Source", observationValueOrNotAvailable(observation.Source)},
+    };
+    if (observation.OriginCount > 0)
+        fields.push_back({"Affected origins", formatProjectRequestCount(observation.OriginCount)});
+    if (!observation.Origins.empty()) fields.push_back({"Origins", join(observation.Origins, ", ")});
+    if (observation.Occurrences > 0)
+        fields.push_back({"Occurrences", formatProjectRequestCount(observation.Occurrences)});
+    if (!observation.LastSeen.empty()) fields.push_back({"Last seen", observation.LastSeen + " UTC"});
+    if (!observation.URL.empty()) fields.push_back({"UI URL", terminalURL(observation.URL)});
+    renderIssueFields("   ", fields);
+}
+
+void renderObservationDetails(const ObservationDetails& details) {
+    printCommandTitle("Quillmar Observation");
+    std::vector<IssueField> fields{
+        {"Project", details.Project},
+        {"Environment", details.Environment},
+        {"Service", details.Service},
+        {"Observation ID", details.Type},
+        {"Label", displayedLabel(details)},
+        {"State", details.State},
+    };
+    if (!details.Severity.empty()) fields.push_back({"Severity", details.Severity});
+    fields.push_back({"Category", observationValueOrNotAvailable(details.Category)});
+    fields.push_back({"Source", observationValueOrNotAvailable(details.Source)});
+    if (details.Impact) fields.push_back({"Impact", std::to_string(*details.Impact) + "%"});
+    if (!details.URL.empty()) fields.push_back({"UI URL", terminalURL(details.URL)});
+    renderIssueFields("", fields);
+
+    renderObservationDescription(details.Description);
+    renderObservationOrigins(details);
+    if (details.Category == "bottleneck" || !details.RecentTraces.empty()) {
+        printCommandSectionTitle(fmt::format("RECENT TRACES ({})", details.RecentTraces.size()));
+        renderObservationTraces(details.RecentTraces);
+    }
+    printLine("");
+}
+
+void renderObservationTraces(const std::vector<ObservationTrace>& traces) {
+    if (traces.empty()) {
+        printDimLine("No recent traces recorded for this bottleneck.");
+        return;
+    }
+    auto table = newServiceTable({Align::Left, Align::Left, Align::Left, Align::Right, Align::Right, Align::Left,
+                                  Align::Left, Align::Left});
+    table.setHeaders({"Callgraph", "Date", "Trace ID", "Response Time", "Memory", "Transaction", "Server", "Request"});
+    for (const auto& trace : traces)
+        table.appendRow({trace.HasCallgraph ? "yes" : "no", trace.Date, trace.ID,
+                         formatProjectRequestCount(trace.ResponseTimeMs) + " ms", formatServiceMemory(trace.MemoryKB),
+                         trace.Transaction, trace.Server, trace.Title});
+    table.render();
+    printDimLine("Inspect a trace: " + observationTraceCommand(traces.front().ID));
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,74 @@
+// The performance reports: `project`, `service` and `transaction`.
+#include "cli/root.h"
+#include "commands/registry.h"
+#include "commands/report/commands.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+constexpr const char* kMinutesUsage = "Metric range in minutes (60-1440).";
+constexpr const char* kEnvironmentUsage =
+    "Environment to show metrics for. Defaults to the project's default environment.";
+
+std::unique_ptr<cli::Command> newProjectCommand() {
+    auto command = std::make_unique<cli::Command>("project [project_name]", "Show services and key project metrics");
+    command->longText =
+        "Show all services for a Quillmar project with request counts and\n"
+        "95th-percentile response times from the selected metric range.\n"
+        "\n"
+        "Metrics use the environment selected with --environment, or the project's default\n"
+        "environment when the option is omitted. The metric range can be configured from\n"
+        "60 to 1440 minutes with --minutes. When project_name is omitted, the\n"
+        "configured repository or global default project is used.";
+    command->args = cli::ArgsRule::atMost(1);
+    command->handler = showProject;
+    command->addStringFlag("environment", 'e', "", kEnvironmentUsage);
+    command->addIntFlag("minutes", 0, 60, kMinutesUsage);
+    return command;
+}
+
+std::unique_ptr<cli::Command> newServiceCommand() {
+    auto command = std::make_unique<cli::Command>("service [project_name] <service_name>",
+                                                  "Show performance metrics for a service");
+    command->longText =
+        "Show a Quillmar service report including request and failure rates,\n"
+        "average and 95th-percentile response times, layer averages, and\n"
+        "critical transactions, observations, open incidents, releases, and markers.\n"
+        "\n"
+        "Metrics use the environment selected with --environment, or the project's default\n"
+        "environment when the option is omitted. The metric range can be configured from\n"
+        "60 to 1440 minutes with --minutes. When project_name is omitted, the configured\n"
+        "repository or global default project is used.";
+    command->args = cli::ArgsRule::range(1, 2);
+    command->handler = showService;
+    command->addStringFlag("environment", 'e', "", kEnvironmentUsage);
+    command->addIntFlag("minutes", 0, 60, kMinutesUsage);
+    return command;
+}
+
+std::unique_ptr<cli::Command> newTransactionCommand() {
+    auto command = std::make_unique<cli::Command>("transaction [project_name] <transaction_id>",
+                                                  "Show performance metrics and traces for a transaction");
+    command->longText =
+        "Show a transaction report with performance metrics, layer averages,\n"
+        "60 time slots, the last 3 errors, and the last 10 traces.\n"
+        "\n"
+        "The transaction determines its service and environment. The metric range can be\n"
+        "configured from 60 to 1440 minutes with --minutes. When project_name is omitted,\n"
+        "the configured repository or global default project is used.";
+    command->args = cli::ArgsRule::range(1, 2);
+    command->handler = showTransaction;
+    command->addIntFlag("minutes", 0, 60, kMinutesUsage);
+    return command;
+}
+
+}  // namespace
+
+void registerReportCommands(cli::Command& root) {
+    cli::addRootCommand(root, "core", newProjectCommand());
+    cli::addRootCommand(root, "core", newServiceCommand());
+    cli::addRootCommand(root, "core", newTransactionCommand());
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,31 @@
+// `quillmar project`: the services of a project with their key metrics.
+#include "backend/performance.h"
+#include "commands/common.h"
+#include "commands/report/commands.h"
+#include "commands/report/project_view.h"
+#include "term/quote.h"
+
+namespace quillmar::commands {
+
+void checkReportRange(int64_t minutes) {
+    if (minutes < 60 || minutes > 1440) throw cli::NewCommandError(1, "--minutes must be between 60 and 1440");
+}
+
+void showProject(cli::Invocation& inv) {
+    const int64_t minutes = inv.flagInt("minutes");
+    checkReportRange(minutes);
+    const std::string& environment = inv.flagString("environment");
+
+    GlobalSettings settings = loadSettings();
+    ResolvedApplication project = resolveProject(settings, {resolveOptionalProjectArgument(inv.args), false});
+
+    auto summary = FetchProjectSummary(settings, project.application, environment, minutes);
+    if (!summary) {
+        if (summary.errorText() == "Project not found")
+            throw cli::NewCommandError(1, "Project " + goQuote(project.name) + " was not found.");
+        throw backendFailure(summary.error());
+    }
+    renderProjectSummary(*summary);
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,68 @@
+// `quillmar transaction`: one transaction's metrics, errors, callgraph
+// tracepoints and latest traces.
+#include <charconv>
+
+#include "backend/issues.h"
+#include "backend/performance.h"
+#include "backend/tracepoints.h"
+#include "commands/common.h"
+#include "commands/report/commands.h"
+#include "commands/report/transaction_view.h"
+#include "term/quote.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+int64_t parseTransactionID(const std::string& text) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    int64_t id = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || id <= 0)
+        throw cli::NewCommandError(1, "transaction_id must be a positive integer");
+    return id;
+}
+
+TransactionReport fetchTransactionReport(const GlobalSettings& settings, const ResolvedApplication& project,
+                                         int64_t id, int64_t minutes) {
+    auto report = FetchTransactionReport(settings, project.application, id, minutes);
+    if (report) return std::move(*report);
+    if (report.errorText() == "Transaction not found")
+        throw cli::NewCommandError(1, "Transaction " + std::to_string(id) + " was not found for project " +
+                                          goQuote(project.name) + ".");
+    throw backendFailure(report.error());
+}
+
+}  // namespace
+
+void showTransaction(cli::Invocation& inv) {
+    const int64_t minutes = inv.flagInt("minutes");
+    checkReportRange(minutes);
+    const ProjectAndId arguments = splitProjectAndId(inv.args);
+    const int64_t id = parseTransactionID(arguments.id);
+
+    GlobalSettings settings = loadSettings();
+    ResolvedApplication project = resolveProject(settings, {arguments.project, false});
+    const Application& application = project.application;
+
+    TransactionReport report = fetchTransactionReport(settings, project, id, minutes);
+
+    auto traces = FetchTransactionTraces(settings, application, id, report.Service, report.Environment);
+    if (!traces) throw backendFailure(traces.error());
+
+    IssueFilters filters;
+    filters.Environment = report.Environment;
+    filters.Service = report.Service;
+    filters.Status = "all";
+    filters.TransactionID = id;
+    auto errors = Issues(settings, application, kIssueKindError, filters);
+    if (!errors) throw backendFailure(errors.error());
+
+    auto tracepoints = Tracepoints(settings, application, report.Service, report.Environment, id, true, 1);
+    if (!tracepoints) throw backendFailure(tracepoints.error());
+
+    renderTransactionReport(report, *traces, errors->Issues, tracepoints->Tracepoints);
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,114 @@
+#include "commands/report/transaction_view.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fmt/format.h>
+
+#include "commands/issue/list_view.h"
+#include "commands/issue/rendering.h"
+#include "commands/relative_time.h"
+#include "commands/report/service_view.h"
+#include "commands/trace/commands_text.h"
+#include "commands/tracepoint/views.h"
+#include "term/formats.h"
+#include "term/quote.h"
+#include "term/style.h"
+#include "term/table.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+constexpr size_t kShownErrors = 3;
+
+void printLine(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void printDimLine(const std::string& text) { printLine(terminalDim(text)); }
+
+bool occurredLater(const IssueSummary& a, const IssueSummary& b) {
+    if (a.LastOccurred.unixSeconds != b.LastOccurred.unixSeconds)
+        return a.LastOccurred.unixSeconds > b.LastOccurred.unixSeconds;
+    return a.LastOccurred.nanos > b.LastOccurred.nanos;
+}
+
+// A tracepoint without a creation time would otherwise read as long ago.
+std::string formatCreated(const UtcTime& createdAt) {
+    return createdAt.isZero() ? "n/a" : formatRelativeTime(createdAt);
+}
+
+}  // namespace
+
+std::vector<IssueSummary> latestTransactionErrors(const std::vector<IssueSummary>& errors) {
+    std::vector<IssueSummary> latest = errors;
+    std::stable_sort(latest.begin(), latest.end(), occurredLater);
+    if (latest.size() > kShownErrors) latest.resize(kShownErrors);
+    return latest;
+}
+
+void renderTransactionErrors(const std::vector<IssueSummary>& errors, const std::string& project,
+                             int64_t transactionID) {
+    const std::vector<IssueSummary> latest = latestTransactionErrors(errors);
+    printCommandSectionTitle(fmt::format("LAST ERRORS ({})", latest.size()));
+    if (latest.empty()) printDimLine("No errors recorded for this transaction.");
+    for (size_t i = 0; i < latest.size(); ++i) {
+        if (i > 0) printLine("");
+        renderIssueListItem(i + 1, latest[i], errorRendering);
+    }
+    printDimLine(fmt::format("List all errors for this transaction: quillmar error list {} --transaction {}",
+                             shellQuote(project), transactionID));
+}
+
+void renderTransactionTracepoints(const wire::List<Tracepoint>& tracepoints, const std::string& project) {
+    ServiceTable table = newServiceTable({Align::Right, Align::Left, Align::Left, Align::Left});
+    table.setHeaders({"ID", "Created", "Status", "Aggregated Trace"});
+    for (const Tracepoint& tracepoint : tracepoints) {
+        table.appendRow({std::to_string(tracepoint.ID), formatCreated(tracepoint.CreatedAt), tracepoint.Status,
+                         tracepoint.AggregatedTrace ? tracepoint.AggregatedTrace->ID : std::string("-")});
+    }
+    table.render();
+    if (!tracepoints.empty())
+        printDimLine("Inspect a tracepoint: " + tracepointShowCommand(project, tracepoints.front().ID));
+}
+
+void renderTransactionTraces(const std::vector<TransactionTrace>& traces) {
+    if (traces.empty()) {
+        printDimLine("No traces recorded for this transaction.");
+        return;
+    }
+    ServiceTable table =
+        newServiceTable({Align::Left, Align::Left, Align::Left, Align::Right, Align::Right, Align::Left});
+    table.setHeaders({"Callgraph", "Date", "Trace ID", "Response Time", "Memory", "URL"});
+    for (const TransactionTrace& trace : traces) {
+        table.appendRow({trace.HasCallgraph ? "yes" : "no", trace.Date, trace.ID,
+                         formatProjectRequestCount(trace.ResponseTimeMs) + " ms", formatServiceMemory(trace.MemoryKB),
+                         trace.Title});
+    }
+    table.render();
+    printDimLine("Inspect a trace: " + formatTraceShowCommand(traces.front().ID));
+}
+
+void renderTransactionReport(const TransactionReport& report, const std::vector<TransactionTrace>& traces,
+                             const std::vector<IssueSummary>& errors, const wire::List<Tracepoint>& tracepoints) {
+    printCommandTitle("Quillmar Transaction: " + report.Name);
+    printLine("Metrics cover the last " + formatProjectRange(report.RangeMinutes) + ".");
+    printDimLine("Project: " + report.Project);
+    printDimLine("Service: " + report.Service);
+    printDimLine("Environment: " + report.Environment);
+    printDimLine(fmt::format("Transaction ID: {}", report.ID));
+    renderServicePerformance(report.Requests, report.FailureRate, report.AverageMs, report.Percentile95pMs);
+    renderServiceDownstream(report.Downstream);
+    renderServiceTimeSlots(report.TimeSlots);
+    renderTransactionErrors(errors, report.Project, report.ID);
+    if (!tracepoints.empty()) {
+        printCommandSectionTitle(fmt::format("TRACEPOINTS WITH CALLGRAPHS ({})", tracepoints.size()));
+        renderTransactionTracepoints(tracepoints, report.Project);
+    }
+    printCommandSectionTitle(fmt::format("LAST TRACES ({})", traces.size()));
+    renderTransactionTraces(traces);
+    printLine("");
+}
+
+}  // namespace quillmar::commands

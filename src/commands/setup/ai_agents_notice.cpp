@@ -1,0 +1,33 @@
+#include "commands/setup/ai_agents_notice.h"
+
+#include <cstdio>
+
+#include "backend/url.h"
+#include "term/style.h"
+
+namespace quillmar::commands {
+
+std::string aiAgentsBetaFeaturesURL(const std::string& endpoint, const std::string& organization) {
+    return endpoint + "/settings/organizations/" + url::escapePathSegment(organization) + "/beta-features";
+}
+
+bool printAiAgentsFeatureFlagNotice(const GlobalSettings& settings, bool showEnabledMessage,
+                                    const Application& application) {
+    if (application.HasAiAgentsFeature) {
+        if (showEnabledMessage) successPrintf("AI Agents beta is already enabled for {}.\n", application.Organization);
+        return true;
+    }
+    failurePrintf("AI Agents beta is not enabled for {} yet.\n", application.Organization);
+    std::printf("     Enable it at: %s\n",
+                terminalURL(aiAgentsBetaFeaturesURL(settings.Endpoint(), application.Organization)).c_str());
+    return false;
+}
+
+bool printAiAgentsActivationHint(const GlobalSettings& settings, const std::string& projectName) {
+    if (projectName.empty()) return false;
+    auto found = settings.Applications.find(projectName);
+    if (found == settings.Applications.end()) return false;
+    return printAiAgentsFeatureFlagNotice(settings, true, found->second);
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,27 @@
+// `quillmar import`: exchange a CLI token for the settings and store them.
+#include "cli/root.h"
+#include "commands/registry.h"
+#include "commands/setup/import_flow.h"
+#include "term/style.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+void runImport(cli::Invocation& invocation) {
+    printCommandTitle("Quillmar CLI Import");
+    runImportFlow(invocation.args, true);
+}
+
+}  // namespace
+
+void registerImportCommand(cli::Command& root) {
+    auto command = std::make_unique<cli::Command>("import <token>", "Import your profiling settings");
+    command->longText = "Import your profiling settings (saved into ~/.quillmar/settings.json).";
+    command->args = cli::ArgsRule::atMost(1);
+    command->handler = runImport;
+    addImportEndpointFlag(*command);
+    cli::addRootCommand(root, "getting-started", std::move(command));
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,90 @@
+#include "commands/setup/import_flow.h"
+
+#include <cstdio>
+
+#include "backend/settings.h"
+#include "backend/settings_request.h"
+#include "cli/errors.h"
+#include "term/style.h"
+#include "util/console.h"
+#include "util/files.h"
+#include "util/strings.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+constexpr const char* kUrlNotSupported =
+    "Configuring the CLI with a URL is not supported anymore in v0.4 and upwards";
+
+struct ImportToken {
+    std::string token;
+    bool refreshed = false;
+};
+
+std::string promptForToken() {
+    std::string& endpoint = sharedImportEndpoint();
+    if (endpoint.empty()) endpoint = kDefaultEndpointBase;
+    failurePrintf("No Quillmar CLI settings found.\n");
+    std::printf("\nVisit %s to create a CLI token.\n", terminalURL(importSettingsPageURL(endpoint)).c_str());
+    std::fputs("Enter CLI token: ", stdout);
+
+    auto answer = readSecretLine();
+    if (!answer) throw cli::NewCommandError(1, "Could not read token from stdin: " + answer.errorText());
+    if (answer->empty()) throw cli::NewCommandError(1, "Missing token to import settings");
+    if (startsWith(*answer, "https://")) throw cli::NewUsageError(1, kUrlNotSupported);
+    std::fputs("\n", stdout);
+    return *answer;
+}
+
+ImportToken getImportToken(const std::vector<std::string>& args) {
+    if (args.size() == 1) {
+        if (startsWith(args[0], "https://")) throw cli::NewUsageError(1, kUrlNotSupported);
+        return {args[0], false};
+    }
+    if (HasGlobalSettings()) {
+        // Refreshing keeps the endpoint the settings were imported from.
+        if (auto stored = GetGlobalSettings()) {
+            sharedImportEndpoint() = stored->Endpoint();
+            return {stored->Token, true};
+        }
+    }
+    return {promptForToken(), false};
+}
+
+// Traces of the previous settings must not be compared with the new ones.
+// Like every run history write, a failure is ignored.
+void resetRunHistory() {
+    if (auto path = RunHistoryFile()) (void)writeFileAtomic(*path, "{}", 0600);
+}
+
+}  // namespace
+
+std::string& sharedImportEndpoint() {
+    static std::string endpoint = kDefaultEndpointBase;
+    return endpoint;
+}
+
+void addImportEndpointFlag(cli::Command& command) {
+    auto& flag = command.addStringFlag("endpoint", 0, kDefaultEndpointBase, "Quillmar endpoint to import data from.");
+    flag.boundString = &sharedImportEndpoint();
+}
+
+void runImportFlow(const std::vector<std::string>& args, bool showProfilingHint) {
+    ImportToken token = getImportToken(args);
+
+    auto fetched = FetchGlobalSettings(token.token, sharedImportEndpoint());
+    if (!fetched) throw cli::NewCommandError(2, "Could not import settings with given token: " + fetched.errorText());
+    GlobalSettings settings = std::move(*fetched);
+    if (auto project = ReadGlobalProjectSettings()) settings.Project = *project;
+
+    if (auto saved = settings.Save(); !saved)
+        throw cli::NewCommandError(3, "Could not write settings to disk: " + saved.errorText());
+    resetRunHistory();
+
+    if (token.refreshed) successPrintf("Refreshed Quillmar CLI settings.\n");
+    else successPrintf("Imported settings for Quillmar Profiler CLI.\n");
+    if (showProfilingHint) std::fputs("\nYou can now start profiling with 'quillmar run <args>'\n", stdout);
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,41 @@
+#include "commands/skill/offer.h"
+
+#include <cstdio>
+
+#include "backend/skill_files.h"
+#include "commands/skill/prompts.h"
+#include "term/style.h"
+
+namespace quillmar::commands {
+
+void printSetupComplete() {
+    printCommandSectionTitle("Setup complete");
+    std::fputs("  To start profiling use `quillmar run curl $url` or `quillmar run php $file`\n\n"
+               "  See `quillmar help` for the full list of options\n\n",
+               stdout);
+}
+
+void offerAiAgentFilesInstallation(const GlobalSettings& settings, const std::string& projectName) {
+    SettingsContext context = LoadSettingsContext();
+    if (!context.HasGitRoot || settings.Applications.count(projectName) == 0) return;
+
+    auto paths = newAiAgentInstallPaths(context.GitRoot);
+    aiAgentInstallTarget existing = existingInstallTarget(paths);
+    aiAgentInstallTarget target = existing;
+    if (existing == aiAgentInstallTarget::None) {
+        printCommandSectionTitle("Quillmar SKILL");
+        target = promptAiAgentInstallTarget("Install Quillmar SKILL.md in your repository, choose a location:");
+        if (target == aiAgentInstallTarget::None) {
+            std::fputs("  Skipped. Install it later with `quillmar skill install`.\n", stdout);
+            printSetupComplete();
+            return;
+        }
+    }
+
+    installAiAgentSkill(targetPaths(paths, target));
+    successPrintf("{} Quillmar AI agent files\n", existing == aiAgentInstallTarget::None ? "Installed" : "Updated");
+    for (const auto& path : installedPaths(paths, target)) std::printf("\t- %s\n", path.c_str());
+    printSetupComplete();
+}
+
+}  // namespace quillmar::commands

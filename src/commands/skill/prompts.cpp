@@ -1,0 +1,48 @@
+#include "commands/skill/prompts.h"
+
+#include <cstdio>
+
+#include "cli/errors.h"
+#include "util/console.h"
+
+namespace quillmar::commands {
+
+AiAgentFiles requireAiAgentFiles() {
+    auto files = PrepareAiAgentFiles();
+    if (!files) throw cli::NewCommandError(2, "Could not prepare AI agent files: " + files.errorText());
+    return std::move(*files);
+}
+
+std::optional<aiAgentInstallTarget> parseAiAgentInstallTarget(const std::string& answer) {
+    if (answer.empty() || answer == "4") return aiAgentInstallTarget::None;
+    if (answer == "1") return aiAgentInstallTarget::Claude;
+    if (answer == "2") return aiAgentInstallTarget::Agents;
+    if (answer == "3") return aiAgentInstallTarget::Both;
+    return std::nullopt;
+}
+
+aiAgentInstallTarget promptAiAgentInstallTarget(const std::string& question) {
+    std::printf("%s\n", question.c_str());
+    std::fputs("  1. \".claude/\" (Claude)\n"
+               "  2. \".agents/\" (Codex, OpenCode, CoPilot, Gemini)\n"
+               "  3. Both\n"
+               "  4. Skip\n"
+               "Enter option number: ",
+               stdout);
+    auto answer = readTrimmedLine();
+    if (!answer)
+        throw cli::NewCommandError(1, "Could not read AI agent files installation choice from stdin: " +
+                                          answer.errorText());
+    std::fputs("\n", stdout);
+    auto target = parseAiAgentInstallTarget(*answer);
+    if (!target) throw cli::NewCommandError(1, "Invalid AI agent files installation choice");
+    return *target;
+}
+
+void installAiAgentSkill(const std::vector<std::string>& paths) {
+    AiAgentFiles files = requireAiAgentFiles();
+    if (auto written = writeAiAgentSkills(paths, files.SkillsMarkdown); !written)
+        throw cli::NewCommandError(3, "Could not write AI agent files to disk: " + written.errorText());
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,192 @@
+// `quillmar trace show|span|call`: earlier traces, their spans and calls.
+#include <cstdio>
+#include <fmt/format.h>
+
+#include "backend/traces.h"
+#include "cli/root.h"
+#include "commands/common.h"
+#include "commands/registry.h"
+#include "commands/setup/ai_agents_notice.h"
+#include "commands/trace/details.h"
+#include "commands/trace/summary.h"
+#include "term/quote.h"
+#include "term/style.h"
+#include "tracecache/trace_cache.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+using profiler::kDefaultTraceRowLimit;
+
+// The notice for projects without the AI Agents beta, which the span and call
+// views need and `trace show` mentions.
+struct TraceContext {
+    GlobalSettings settings;
+    ResolvedApplication project;
+};
+
+TraceContext loadTraceContext() {
+    GlobalSettings settings = loadSettings();
+    ResolvedApplication project = resolveProject(settings, {"", true});
+    return {std::move(settings), std::move(project)};
+}
+
+cli::CommandError spanNotFound(const std::string& spanId, const std::string& traceId, const std::string& project) {
+    return cli::NewCommandError(1, "Span " + goQuote(spanId) + " was not found in trace " + goQuote(traceId) +
+                                       " for project " + goQuote(project) + ".");
+}
+
+void checkLimit(const cli::Invocation& inv, const char* flag) {
+    if (inv.flagInt(flag) < 0)
+        throw cli::NewCommandError(1, fmt::format("Flag --{} must be greater than or equal to 0.", flag));
+}
+
+void showTrace(cli::Invocation& inv) {
+    checkLimit(inv, "span-limit");
+    checkLimit(inv, "call-limit");
+    int64_t spanLimit = inv.flagInt("span-limit");
+    int64_t callLimit = inv.flagInt("call-limit");
+    const std::string& traceId = inv.args.at(0);
+
+    TraceContext context = loadTraceContext();
+    const Application& application = context.project.application;
+    // Only summaries with the default limits are cached.
+    auto trace = spanLimit == kDefaultTraceRowLimit && callLimit == kDefaultTraceRowLimit
+                     ? profiler::TraceWithCache(context.settings, application, traceId)
+                     : profiler::Trace(context.settings, application, traceId, spanLimit, callLimit);
+    if (!trace) {
+        if (trace.errorText() == profiler::kTraceNotFound)
+            throw cli::NewCommandError(1, "Trace " + goQuote(traceId) + " was not found for project " +
+                                              goQuote(context.project.name) + ".");
+        throw backendFailure(trace.error());
+    }
+
+    renderTraceOutput(context.settings, context.project.name, *trace, {}, {.showMarkdown = true});
+    if (!application.HasAiAgentsFeature) {
+        std::fputs("\n", stdout);
+        printAiAgentsFeatureFlagNotice(context.settings, false, application);
+    }
+}
+
+void showTraceSpanFromApi(const TraceContext& context, const std::string& traceId, const std::string& spanId) {
+    auto response = profiler::TraceSpan(context.settings, context.project.application, traceId, spanId);
+    if (!response) {
+        if (response.errorText() == profiler::kTraceSpanNotFound)
+            throw spanNotFound(spanId, traceId, context.project.name);
+        throw backendFailure(response.error());
+    }
+    renderTraceSpanOutput(response->TraceId, response->UiUrl, response->Span);
+}
+
+// The trace with its span list: from the cache, else fetched and stored.
+// Nothing when not even the backend's summary carries spans.
+std::optional<Trace> traceWithSpans(profiler::TraceCache& cache, const TraceContext& context,
+                                    const std::string& traceId, const std::string& spanId) {
+    const Application& application = context.project.application;
+    auto cached = cache.Lookup(application, traceId);
+    if (cached && cached->Spans.present()) return cached;
+
+    auto fetched =
+        profiler::TraceWithBody(context.settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);
+    if (!fetched) {
+        if (fetched.errorText() == profiler::kTraceNotFound) throw spanNotFound(spanId, traceId, context.project.name);
+        throw backendFailure(fetched.error());
+    }
+    if (!fetched->trace.Spans.present()) return std::nullopt;
+    cache.Store(application, traceId, fetched->trace, fetched->body);
+    return std::move(fetched->trace);
+}
+
+void showTraceSpan(cli::Invocation& inv) {
+    const std::string& traceId = inv.args.at(0);
+    const std::string& spanId = inv.args.at(1);
+    TraceContext context = loadTraceContext();
+    if (!context.project.application.HasAiAgentsFeature) {
+        printAiAgentsFeatureFlagNotice(context.settings, false, context.project.application);
+        return;
+    }
+
+    auto cache = profiler::OpenTraceCache();
+    if (!cache) return showTraceSpanFromApi(context, traceId, spanId);
+
+    std::optional<Trace> trace;
+    try {
+        trace = traceWithSpans(*cache, context, traceId, spanId);
+    } catch (...) {
+        (void)cache->Close();
+        throw;
+    }
+    (void)cache->Close();
+    if (!trace) return showTraceSpanFromApi(context, traceId, spanId);
+
+    const TraceSpan* span = findTraceSpan(*trace, spanId);
+    if (!span) throw spanNotFound(spanId, traceId, context.project.name);
+    renderTraceSpanOutput(trace->Id, traceSpanUiUrl(context.settings.Endpoint(), context.project.name, trace->Id, span->Id),
+                          *span);
+}
+
+void showTraceCall(cli::Invocation& inv) {
+    const std::string& traceId = inv.args.at(0);
+    const std::string& callName = inv.args.at(1);
+    TraceContext context = loadTraceContext();
+    if (!context.project.application.HasAiAgentsFeature) {
+        printAiAgentsFeatureFlagNotice(context.settings, false, context.project.application);
+        return;
+    }
+
+    // The name goes out as typed: the backend resolves short class names and
+    // over-escaped namespace separators.
+    auto response = profiler::TraceCall(context.settings, context.project.application, traceId, callName);
+    if (!response) {
+        if (response.errorText() == profiler::kTraceCallNotFound)
+            throw cli::NewCommandError(1, "Call " + goQuote(callName) + " was not found in trace " + goQuote(traceId) +
+                                              " for project " + goQuote(context.project.name) + ".");
+        throw backendFailure(response.error());
+    }
+    renderTraceCallOutput(response->TraceId, response->UiUrl, response->Call);
+}
+
+}  // namespace
+
+void registerTraceCommands(cli::Command& root) {
+    auto trace = std::make_unique<cli::Command>("trace", "Inspect previously collected traces");
+
+    auto& show = trace->addCommand("show <trace-id>", "Render the CLI trace summary for a previously collected trace");
+    show.longText =
+        "Render the same CLI trace summary for a previously collected trace.\n\n"
+        "The trace is loaded from the Quillmar backend for the currently selected\n"
+        "project.";
+    show.args = cli::ArgsRule::exactly(1);
+    show.addIntFlag("span-limit", 0, kDefaultTraceRowLimit,
+                    "Number of span rows to include in markdown output. Use 0 to suppress the span table.");
+    show.addIntFlag("call-limit", 0, kDefaultTraceRowLimit,
+                    "Number of callgraph rows to include in markdown output. Use 0 to suppress the callgraph table.");
+    show.handler = showTrace;
+
+    auto& span = trace->addCommand("span <trace-id> <span-id>",
+                                   "Render details for a span within a previously collected trace");
+    span.longText =
+        "Render a concise span details view for a previously collected trace span.\n\n"
+        "The span is loaded from the Quillmar backend for the currently selected\n"
+        "project.";
+    span.args = cli::ArgsRule::exactly(2);
+    span.handler = showTraceSpan;
+
+    auto& call = trace->addCommand("call <trace-id> <call-name>",
+                                   "Render details for a callgraph call within a previously collected trace");
+    call.longText =
+        "Render a concise callgraph call details view for a previously collected trace.\n\n"
+        "The call is loaded from the Quillmar backend for the currently selected\n"
+        "project.\n\n"
+        "Quote namespaced PHP call names: shells consume unquoted backslashes.\n"
+        "For example: quillmar trace call TRACE_ID 'App\\Service::run'\n"
+        "The backend also accepts over-escaped namespace separators (App\\\\Service::run)\n"
+        "and unique short class names such as Service::run.";
+    call.args = cli::ArgsRule::exactly(2);
+    call.handler = showTraceCall;
+
+    cli::addRootCommand(root, "additional", std::move(trace));
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,84 @@
+// `quillmar tracepoint create`: a rule that raises trace sampling for one
+// transaction for a while.
+#include <algorithm>
+#include <cstdio>
+#include <fmt/format.h>
+#include <vector>
+
+#include "backend/tracepoints.h"
+#include "backend/url.h"
+#include "cli/completion.h"
+#include "commands/common.h"
+#include "commands/tracepoint/commands.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+// Unknown names fall back to collecting until the first callgraph.
+int64_t callgraphDurationCode(const std::string& name) {
+    if (name == "short") return 1;
+    if (name == "full") return 2;
+    return 0;
+}
+
+wire::List<TracepointAnnotation> requestAnnotations(const cli::Invocation& inv) {
+    wire::List<TracepointAnnotation> annotations;
+    const std::pair<const char*, const char*> textFilters[] = {
+        {"http.method", "http-method"}, {"http.host", "http-host"}, {"http.url", "http-url"}};
+    for (const auto& [name, flag] : textFilters)
+        if (inv.flagChanged(flag)) annotations.push_back({name, inv.flagString(flag)});
+    if (inv.flagInt("http-code") > 0) annotations.push_back({"http.status", std::to_string(inv.flagInt("http-code"))});
+    return annotations;
+}
+
+AddTracepointRequest tracepointRequest(const cli::Invocation& inv) {
+    AddTracepointRequest request;
+    request.Transaction = inv.args[1];
+    request.Environment = inv.flagString("environment");
+    request.Service = inv.flagString("service");
+    request.Duration = inv.flagInt("duration-minutes");
+    request.FilterThresholdMs = inv.flagInt("min-response-time-ms");
+    request.FilterThresholdMemoryMb = inv.flagInt("min-memory-usage-mb");
+    request.NotifyOnCompletion = !inv.flagBool("disable-notification");
+    request.EnableCallgraph = inv.flagBool("enable-callgraph");
+    request.CallgraphDuration = callgraphDurationCode(inv.flagString("callgraph-duration"));
+    request.Annotations = requestAnnotations(inv);
+    return request;
+}
+
+void printTracepointCreated(const GlobalSettings& settings, const Application& application,
+                            const AddTraceBoostResponse& created) {
+    const std::string projectURL = settings.Endpoint() + "/o/" + url::escapePathSegment(application.Organization) +
+                                   "/" + url::escapePathSegment(application.Name);
+    std::string out = "New Tracepoint created!\n\n";
+    out += "It can take a few minutes until the tracepoint configuration is synchronized to all active servers.\n";
+    out += "You can then see traces collected for this tracepoint inside Quillmar:\n\n";
+    out += "   Summary: " + projectURL + "/traces/boosts\n";
+    out += "   Traces: " + projectURL + "/traces?cid=" + created.ReferenceId + "\n";
+    std::fputs(out.c_str(), stdout);
+}
+
+}  // namespace
+
+void createTracepoint(cli::Invocation& inv) {
+    GlobalSettings settings = loadSettingsWithNotice(SettingsNotice::RunningTraces);
+    const Application& application = requireConfiguredProject(settings, inv.args[0], "Failed to fetch application settings");
+
+    auto created = AddTracepoint(settings, application, tracepointRequest(inv));
+    if (!created) throw cli::NewCommandError(1, created.errorText());
+    printTracepointCreated(settings, application, *created);
+}
+
+cli::Completion completeTracepointCreate(cli::Invocation& inv, const std::string&) {
+    cli::Completion completion;
+    completion.directive = cli::kDirectiveNoFileComp;
+    if (inv.args.empty()) {
+        completion.candidates = completeProjectNames();
+    } else if (inv.args.size() == 1) {
+        completion.activeHelp.push_back(kTracepointTransactionActiveHelp);
+    }
+    return completion;
+}
+
+}  // namespace quillmar::commands

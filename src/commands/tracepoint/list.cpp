@@ -1,0 +1,33 @@
+// `quillmar tracepoint list`: a project's tracepoints, page by page.
+#include "backend/tracepoints.h"
+#include "commands/common.h"
+#include "commands/tracepoint/commands.h"
+#include "commands/tracepoint/views.h"
+#include "term/quote.h"
+
+namespace quillmar::commands {
+
+void listTracepoints(cli::Invocation& inv) {
+    const int64_t page = inv.flagInt("page");
+    if (page <= 0) throw cli::NewCommandError(1, "--page must be a positive integer");
+    const std::string& service = inv.flagString("service");
+    const std::string& environment = inv.flagString("environment");
+
+    GlobalSettings settings = loadSettings();
+    ResolvedApplication project = resolveProject(settings, {resolveOptionalProjectArgument(inv.args), false});
+
+    auto list = Tracepoints(settings, project.application, service, environment, 0, false, page);
+    if (!list) {
+        const std::string& text = list.errorText();
+        if (text == "Service not found")
+            throw cli::NewCommandError(1, "Service " + goQuote(service) + " was not found for project " +
+                                              goQuote(project.name) + ".");
+        if (text == "Environment not found")
+            throw cli::NewCommandError(1, "Environment " + goQuote(environment) + " was not found for project " +
+                                              goQuote(project.name) + ".");
+        throw backendFailure(list.error());
+    }
+    renderTracepointList(*list);
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,46 @@
+// `quillmar tracepoint show`: one tracepoint with its retained traces.
+#include <charconv>
+#include <optional>
+
+#include "backend/tracepoints.h"
+#include "commands/common.h"
+#include "commands/tracepoint/commands.h"
+#include "commands/tracepoint/views.h"
+#include "term/quote.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+// A decimal integer with an optional sign, greater than 0 ("0012" is 12).
+std::optional<int64_t> parseTracepointID(const std::string& text) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') ++first;  // from_chars takes "-" but not "+"
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (first == last || ec != std::errc() || end != last || value <= 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void showTracepoint(cli::Invocation& inv) {
+    ProjectAndId target = splitProjectAndId(inv.args);
+    std::optional<int64_t> id = parseTracepointID(target.id);
+    if (!id) throw cli::NewCommandError(1, "tracepoint_id must be a positive integer");
+
+    GlobalSettings settings = loadSettings();
+    ResolvedApplication project = resolveProject(settings, {target.project, false});
+
+    auto tracepoint = FetchTracepoint(settings, project.application, target.id);
+    if (!tracepoint) {
+        if (tracepoint.errorText() == "Tracepoint not found")
+            throw cli::NewCommandError(1, "Tracepoint " + std::to_string(*id) + " was not found for project " +
+                                              goQuote(project.name) + ".");
+        throw backendFailure(tracepoint.error());
+    }
+    renderTracepointDetails(*tracepoint);
+}
+
+}  // namespace quillmar::commands

@@ -1,0 +1,139 @@
+#include "commands/tracepoint/views.h"
+
+#include <cstdio>
+#include <fmt/format.h>
+#include <vector>
+
+#include "commands/relative_time.h"
+#include "term/fields.h"
+#include "term/formats.h"
+#include "term/quote.h"
+#include "term/style.h"
+#include "term/table.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+void printLine(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void printDimLine(const std::string& text) { printLine(terminalDim(text)); }
+
+std::string formatTracepointTransaction(const TracepointTransaction& transaction) {
+    if (transaction.Name.empty() || transaction.Name == transaction.Identifier) return transaction.Identifier;
+    return transaction.Identifier + " (" + transaction.Name + ")";
+}
+
+std::string traceShowCommand(const std::string& traceID) { return "quillmar trace show -- " + shellQuote(traceID); }
+
+std::string formatMilliseconds(int64_t ms) { return formatProjectRequestCount(ms) + " ms"; }
+
+// A tracepoint without a creation time would otherwise read "a long while ago".
+std::string formatCreatedPhrase(const UtcTime& createdAt) {
+    return createdAt.isZero() ? "n/a" : formatRelativeTime(createdAt);
+}
+
+}  // namespace
+
+std::string tracepointShowCommand(const std::string& project, int64_t id) {
+    return "quillmar tracepoint show " + shellQuote(project) + " " + std::to_string(id);
+}
+
+std::string tracepointListCommand(const std::string& project, const std::string& service,
+                                  const std::string& environment, int64_t page) {
+    std::string command = "quillmar tracepoint list " + shellQuote(project);
+    if (!environment.empty()) command += " --environment=" + shellQuote(environment);
+    if (!service.empty()) command += " --service=" + shellQuote(service);
+    return command + " --page=" + std::to_string(page);
+}
+
+std::string formatTracepointTime(const UtcTime& time) {
+    if (time.isZero()) return "n/a";
+    return formatUtc(time, "%Y-%m-%d %H:%M:%S") + " UTC (" + formatRelativeTime(time) + ")";
+}
+
+std::string formatTracepointBool(bool value) { return value ? "yes" : "no"; }
+
+void renderTracepointList(const TracepointList& list) {
+    printCommandTitle("Quillmar Tracepoints");
+    renderIssueFields("", {{"Project", list.Project}, {"Environment", list.Environment}, {"Service", list.Service}});
+    const TracepointPagination& pagination = list.Pagination;
+    printCommandSectionTitle(fmt::format("TRACEPOINTS ({})", pagination.TotalItems));
+    if (!list.Tracepoints.empty()) {
+        renderTracepointTable(list.Tracepoints);
+        printDimLine("Inspect a tracepoint: " + tracepointShowCommand(list.Project, list.Tracepoints.front().ID));
+    } else {
+        printDimLine("No tracepoints on this page.");
+    }
+    printDimLine(fmt::format("Page {} of {} \u00b7 {} tracepoints", pagination.Page, pagination.TotalPages,
+                             formatProjectRequestCount(pagination.TotalItems)));
+    if (pagination.Page < pagination.TotalPages)
+        printDimLine("Next page: " +
+                     tracepointListCommand(list.Project, list.Service, list.Environment, pagination.Page + 1));
+    if (!list.URL.empty()) printDimLine("Tracepoint screen: " + terminalURL(list.URL));
+    printLine("");
+}
+
+void renderTracepointTable(const wire::List<Tracepoint>& tracepoints) {
+    auto table = newServiceTable(
+        {Align::Right, Align::Left, Align::Left, Align::Left, Align::Left, Align::Right, Align::Left});
+    table.setHeaders({"ID", "Created", "Status", "Type", "Transaction", "Traces", "Aggregated Trace"});
+    for (const Tracepoint& tracepoint : tracepoints) {
+        table.appendRow({std::to_string(tracepoint.ID), formatCreatedPhrase(tracepoint.CreatedAt), tracepoint.Status,
+                         tracepoint.GeneratedBy.empty() ? "-" : tracepoint.GeneratedBy,
+                         tracepoint.Transaction.Identifier, std::to_string(tracepoint.Traces),
+                         tracepoint.AggregatedTrace ? tracepoint.AggregatedTrace->ID : "-"});
+    }
+    table.render();
+}
+
+void renderTracepointDetails(const Tracepoint& tracepoint) {
+    printCommandTitle("Quillmar Tracepoint");
+    std::vector<IssueField> fields{
+        {"Project", tracepoint.Project},
+        {"Tracepoint ID", std::to_string(tracepoint.ID)},
+        {"Status", tracepoint.Status},
+        {"Transaction", formatTracepointTransaction(tracepoint.Transaction)},
+        {"Environment", tracepoint.Environment},
+        {"Service", tracepoint.Service},
+        {"Created", formatTracepointTime(tracepoint.CreatedAt)},
+        {"Active until", formatTracepointTime(tracepoint.ActiveUntil)},
+        {"Duration", fmt::format("{} minutes", tracepoint.DurationMinutes)},
+        {"Callgraphs enabled", formatTracepointBool(tracepoint.EnableCallgraph)},
+        {"Collected traces", std::to_string(tracepoint.Traces)},
+        {"Collected callgraphs", std::to_string(tracepoint.Callgraphs)},
+    };
+    if (const auto& aggregated = tracepoint.AggregatedTrace) {
+        fields.push_back({"Aggregated trace", aggregated->ID});
+        fields.push_back({"Aggregate response time", formatMilliseconds(aggregated->ResponseTimeMs)});
+        fields.push_back({"Inspect aggregated trace", traceShowCommand(aggregated->ID)});
+        if (!aggregated->URL.empty()) fields.push_back({"Aggregated trace URL", terminalURL(aggregated->URL)});
+    }
+    if (!tracepoint.URL.empty()) fields.push_back({"UI URL", terminalURL(tracepoint.URL)});
+    renderIssueFields("", fields);
+
+    printCommandSectionTitle(fmt::format("RETAINED TRACES ({})", tracepoint.TraceList.size()));
+    renderTracepointTraces(tracepoint.TraceList);
+    if (!tracepoint.TracesURL.empty()) printDimLine("All retained traces: " + terminalURL(tracepoint.TracesURL));
+    printLine("");
+}
+
+void renderTracepointTraces(const wire::List<TracepointTrace>& traces) {
+    if (traces.empty()) {
+        printDimLine("No traces remain within retention for this tracepoint.");
+        return;
+    }
+    auto table = newServiceTable({Align::Left, Align::Left, Align::Right, Align::Left});
+    table.setHeaders({"Callgraph", "Trace ID", "Response Time", "URL"});
+    for (const TracepointTrace& trace : traces) {
+        table.appendRow({formatTracepointBool(trace.HasCallgraph), trace.ID, formatMilliseconds(trace.ResponseTimeMs),
+                         trace.RequestURL.empty() ? "n/a" : trace.RequestURL});
+    }
+    table.render();
+    printDimLine("Inspect a trace: " + traceShowCommand(traces.front().ID));
+}
+
+}  // namespace quillmar::commands
