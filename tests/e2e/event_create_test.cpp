@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "expected_output.h"
 #include "harness.h"
 
 using e2e::FakeBackend;
+using e2e::errorLine;
 using e2e::TestEnv;
 
 namespace {
@@ -21,9 +23,6 @@ struct CreateBed {
         env.writeSettings(backend.base(), nlohmann::json::object());
     }
 };
-
-// Handler failures: an empty line, then the red error line.
-std::string errorLine(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
 
 TEST(EventCreate, SendsTheEventAndLinksToIt) {
     CreateBed bed;

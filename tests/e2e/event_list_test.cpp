@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "expected_output.h"
 #include "harness.h"
 
 using e2e::FakeBackend;
+using e2e::errorLine;
 using e2e::TestEnv;
 
 namespace {
@@ -25,9 +27,6 @@ nlohmann::json criteria(const std::string& service = "web", const std::string& e
     return {{"organization", "acme"}, {"application", "shop"}, {"environment", "production"},
             {"service", service},     {"end", end}};
 }
-
-// Handler failures: an empty line, then the red error line.
-std::string errorLine(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
 
 TEST(EventList, PrintsEventsWithInspectAndNextPageCommands) {
     ListBed bed;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "expected_output.h"
 #include "harness.h"
 
 using e2e::FakeBackend;
+using e2e::errorLine;
 using e2e::TestEnv;
 
 namespace {
@@ -24,9 +26,6 @@ struct ShowBed {
         backend.onJSON("GET", "/apps/api/acme/shop/events/" + id, status, body.dump());
     }
 };
-
-// Handler failures: an empty line, then the red error line.
-std::string errorLine(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
 
 nlohmann::json window(const std::string& start, const std::string& end, double p95, double avg, double php,
                       double rpm, double failures) {

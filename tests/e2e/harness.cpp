@@ -30,42 +30,21 @@ nlohmann::json app(const std::string& organization, const std::string& name, boo
     return entry;
 }
 
-FakeBackend::FakeBackend() : server_(std::make_unique<httplib::Server>()) {
-    server_->set_logger([this](const httplib::Request& req, const httplib::Response&) {
-        RecordedRequest recorded;
-        recorded.method = req.method;
-        recorded.path = req.path;
-        auto q = req.target.find('?');
-        recorded.query = q == std::string::npos ? "" : req.target.substr(q + 1);
-        recorded.path = req.target.substr(0, q);
-        for (const auto& [name, value] : req.headers) {
-            std::string lower = name;
-            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (lower == "remote_addr" || lower == "remote_port" || lower == "local_addr" || lower == "local_port")
-                continue;
-            recorded.headers[lower] = value;
-        }
-        recorded.body = req.body;
-        std::lock_guard lock(mutex_);
-        requests_.push_back(std::move(recorded));
-    });
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+FakeBackend::FakeBackend() {
+    recorder_.attach(server_.server());
+    server_.start();
 }
 
-FakeBackend::~FakeBackend() {
-    server_->stop();
-    if (thread_.joinable()) thread_.join();
-}
+FakeBackend::~FakeBackend() { server_.stop(); }
 
-std::string FakeBackend::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FakeBackend::base() const { return server_.baseUrl(); }
 
 void FakeBackend::on(const std::string& method, const std::string& pattern, Handler handler) {
-    if (method == "GET") server_->Get(pattern, handler);
-    else if (method == "POST") server_->Post(pattern, handler);
-    else if (method == "PUT") server_->Put(pattern, handler);
-    else if (method == "DELETE") server_->Delete(pattern, handler);
+    httplib::Server& server = server_.server();
+    if (method == "GET") server.Get(pattern, handler);
+    else if (method == "POST") server.Post(pattern, handler);
+    else if (method == "PUT") server.Put(pattern, handler);
+    else if (method == "DELETE") server.Delete(pattern, handler);
     else throw std::invalid_argument(method);
 }
 
@@ -90,8 +69,21 @@ void FakeBackend::serveSettings(const nlohmann::json& apps) {
 }
 
 std::vector<RecordedRequest> FakeBackend::requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    std::vector<RecordedRequest> requests;
+    for (const auto& received : recorder_.requests()) {
+        RecordedRequest request;
+        request.method = received.method;
+        request.path = received.target.substr(0, received.target.find('?'));
+        request.query = received.query;
+        for (const auto& [name, value] : received.headers) {
+            std::string lower = name;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            request.headers[lower] = value;
+        }
+        request.body = received.body;
+        requests.push_back(std::move(request));
+    }
+    return requests;
 }
 
 std::vector<RecordedRequest> FakeBackend::requestsTo(const std::string& path) const {

@@ -11,8 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "loopback_server.h"
+#include "request_recorder.h"
+
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -36,8 +38,8 @@ struct RecordedRequest {
     std::string body;
 };
 
-// An HTTP server on a loopback port that records every request and answers
-// with the handlers a test registers.
+// An HTTP server on a loopback port that records every request (before it
+// answers) and answers with the handlers a test registers.
 class FakeBackend {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -55,11 +57,8 @@ public:
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
 
 private:
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = 0;
-    mutable std::mutex mutex_;
-    std::vector<RecordedRequest> requests_;
+    quillmar::sandbox::LoopbackServer server_;
+    quillmar::sandbox::RequestRecorder recorder_;
 };
 
 class TestEnv {

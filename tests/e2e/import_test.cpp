@@ -11,24 +11,21 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "expected_output.h"
 #include "harness.h"
 
 using e2e::FakeBackend;
+using e2e::link;
+using e2e::errorLineBeforeUsage;
 using e2e::TestEnv;
 
 namespace {
 
-const std::string kRed = "\x1b[31m";
-const std::string kReset = "\x1b[0m";
 const std::string kCheck = "  \x1b[32m\u2713\x1b[0m  ";
 const std::string kCross = "  \x1b[31mx\x1b[0m  ";
 const std::string kTitle = "\nQuillmar CLI Import\n\n";
 const std::string kImported = kCheck + "Imported settings for Quillmar Profiler CLI.\n\n"
                                        "You can now start profiling with 'quillmar run <args>'\n";
-
-std::string link(const std::string& url) { return "\x1b]8;;" + url + "\x1b\\" + url + "\x1b]8;;\x1b\\"; }
-
-std::string errorLine(const std::string& text) { return kRed + "Error: " + text + kReset + "\n"; }
 
 mode_t modeOf(const std::string& path) {
     struct stat st {};
@@ -156,9 +153,9 @@ TEST(Import, RejectsBadTokensWithoutTouchingTheFiles) {
         auto r = env.run(args, c.input);
         EXPECT_EQ(r.status, c.status);
         if (c.usage) {
-            EXPECT_EQ(r.err.rfind(errorLine(c.error) + "\nImport your profiling settings\n", 0), 0u) << r.err;
+            EXPECT_EQ(r.err.rfind(errorLineBeforeUsage(c.error) + "\nImport your profiling settings\n", 0), 0u) << r.err;
         } else {
-            EXPECT_EQ(r.err, "\n" + errorLine(c.error));
+            EXPECT_EQ(r.err, "\n" + errorLineBeforeUsage(c.error));
         }
         EXPECT_FALSE(std::ifstream(env.settingsDir + "/settings.json").good());
         EXPECT_FALSE(std::ifstream(env.settingsDir + "/run-history.json").good());
@@ -184,7 +181,7 @@ TEST(Import, SettingsFailureTextsFromTheBackend) {
         env.writeFile(env.settingsDir + "/settings.json", R"({"token":"kept"})");
         auto r = env.run({"import", "some-token", "--endpoint", backend.base()});
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "\n" + errorLine("Could not import settings with given token: " + c.text));
+        EXPECT_EQ(r.err, "\n" + errorLineBeforeUsage("Could not import settings with given token: " + c.text));
         EXPECT_EQ(env.readFile(env.settingsDir + "/settings.json"), R"({"token":"kept"})");
     }
 }
@@ -197,7 +194,7 @@ TEST(Import, UnwritableSettingsDirectoryIsAWriteFailure) {
     env.env["QUILLMAR_SETTINGS_DIR"] = dir;
     auto r = env.run({"import", "test-token", "--endpoint", backend.base()});
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "\n" + errorLine("Could not write settings to disk: mkdir " + dir + ": No such file or directory"));
+    EXPECT_EQ(r.err, "\n" + errorLineBeforeUsage("Could not write settings to disk: mkdir " + dir + ": No such file or directory"));
 }
 
 // Runs `quillmar import` on a pseudo-terminal, typing `answer` at the token

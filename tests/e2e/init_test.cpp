@@ -4,22 +4,21 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "expected_output.h"
 #include "harness.h"
 
 using e2e::FakeBackend;
+using e2e::kRed;
+using e2e::link;
+using e2e::errorLine;
 using e2e::TestEnv;
 
 namespace {
 
-const std::string kRed = "\x1b[31m";
-const std::string kReset = "\x1b[0m";
 const std::string kCheck = "  \x1b[32m\u2713\x1b[0m  ";
 const std::string kCross = "  \x1b[31mx\x1b[0m  ";
 const std::string kTitle = "\nQuillmar CLI Setup\n\n";
 const std::string kImported = kCheck + "Imported settings for Quillmar Profiler CLI.\n";
-
-std::string link(const std::string& url) { return "\x1b]8;;" + url + "\x1b\\" + url + "\x1b]8;;\x1b\\"; }
-std::string errorLine(const std::string& text) { return "\n" + kRed + "Error: " + text + kReset + "\n"; }
 
 std::string betaNotEnabled(const std::string& base) {
     return kCross + "AI Agents beta is not enabled for acme yet.\n     Enable it at: " +

@@ -3,18 +3,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "expected_output.h"
 #include "harness.h"
 
 using e2e::FakeBackend;
+using e2e::kRed;
+using e2e::errorLine;
 using e2e::TestEnv;
 
 namespace {
 
-const std::string kRed = "\x1b[31m";
-const std::string kReset = "\x1b[0m";
 const std::string kIssuesPath = "/apps/api/acme/shop/issues";
-
-std::string errorLine(const std::string& text) { return "\n" + kRed + "Error: " + text + kReset + "\n"; }
 
 struct Shop {
     FakeBackend backend;

@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "expected_output.h"
 #include "harness.h"
 
 using e2e::FakeBackend;
+using e2e::kRed;
+using e2e::kReset;
 using e2e::TestEnv;
 
 namespace {
-
-const std::string kRed = "\x1b[31m";
-const std::string kReset = "\x1b[0m";
 
 nlohmann::json threeApps() {
     return {{"acme/shop", e2e::app("acme", "shop", true)},

@@ -6,9 +6,11 @@
 
 #include <mutex>
 
+#include "expected_output.h"
 #include "harness.h"
 
 using e2e::FakeBackend;
+using e2e::link;
 using e2e::TestEnv;
 using nlohmann::json;
 
@@ -17,7 +19,6 @@ namespace {
 const std::string kListPath = "/apps/api/acme/shop/observations";
 
 std::string errorOutput(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
-std::string link(const std::string& url) { return "\x1b]8;;" + url + "\x1b\\" + url + "\x1b]8;;\x1b\\"; }
 
 json criteria(const std::string& service = "web", const std::string& environment = "production",
               const std::string& status = "open") {

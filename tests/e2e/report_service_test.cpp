@@ -2,7 +2,10 @@
 // and the observation, incident and event calls of the same range.
 #include <gtest/gtest.h>
 
+#include "expected_output.h"
 #include "harness.h"
+
+using e2e::link;
 
 using nlohmann::json;
 
@@ -11,7 +14,6 @@ namespace {
 const std::string kApi = "/apps/api/acme/shop/";
 
 std::string errorOutput(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
-std::string link(const std::string& url) { return "\x1b]8;;" + url + "\x1b\\" + url + "\x1b]8;;\x1b\\"; }
 
 json echo(const std::string& environment = "production") {
     return {{"organization", "acme"}, {"application", "shop"}, {"environment", environment}, {"service", "web"}};

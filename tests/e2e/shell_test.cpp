@@ -3,14 +3,15 @@
 
 #include <sstream>
 
+#include "expected_output.h"
 #include "harness.h"
 
 using e2e::TestEnv;
+using e2e::kRed;
+using e2e::kReset;
 
 namespace {
 
-const std::string kRed = "\x1b[31m";
-const std::string kReset = "\x1b[0m";
 const std::string kFooter = "Use \"quillmar help <command>\" for more information about a command.\n";
 
 const std::string kListHelp =

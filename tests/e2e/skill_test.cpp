@@ -3,14 +3,16 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "expected_output.h"
 #include "harness.h"
 
 using e2e::TestEnv;
+using e2e::kRed;
+using e2e::kReset;
+using e2e::errorLine;
 
 namespace {
 
-const std::string kRed = "\x1b[31m";
-const std::string kReset = "\x1b[0m";
 const std::string kCheck = "  \x1b[32m\u2713\x1b[0m  ";
 const std::string kCross = "  \x1b[31mx\x1b[0m  ";
 const std::string kNone = "  -  ";
@@ -21,8 +23,6 @@ const std::string kNotInstalledAnywhere =
     "  Run `quillmar skill install` to install it.\n";
 const std::string kClaude = "/.claude/skills/quillmar/SKILL.md";
 const std::string kAgents = "/.agents/skills/quillmar/SKILL.md";
-
-std::string errorLine(const std::string& text) { return "\n" + kRed + "Error: " + text + kReset + "\n"; }
 
 std::string builtInSkill() {
     static const std::string text = TestEnv().readFile(e2e::sourceDir() + "/src/skill/SKILL.md");

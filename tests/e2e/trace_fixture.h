@@ -6,6 +6,7 @@
 #include <atomic>
 #include <string>
 
+#include "expected_output.h"
 #include "harness.h"
 
 namespace trace_fixture {
@@ -99,10 +100,9 @@ struct TraceSetup {
     e2e::TestEnv env;
 };
 
-inline std::string link(const std::string& url) { return "\x1b]8;;" + url + "\x1b\\" + url + "\x1b]8;;\x1b\\"; }
+using e2e::link;
 
-// What the shell writes to standard error for a failed command.
-inline std::string errorLine(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
+using e2e::errorLine;
 
 inline std::string betaNotice(const std::string& base) {
     return "  \x1b[31mx\x1b[0m  AI Agents beta is not enabled for acme yet.\n"

@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "expected_output.h"
 #include "harness.h"
 
 using e2e::FakeBackend;
+using e2e::errorLine;
 using e2e::TestEnv;
 using nlohmann::json;
 
 namespace {
 
 const std::string kRulePath = "/apps/api/acme/shop/tracepoint-rule";
-
-std::string errorLine(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
 
 struct CreateBed {
     FakeBackend backend;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "expected_output.h"
 #include "harness.h"
 
 namespace tracepoint_e2e {
@@ -17,7 +18,7 @@ using nlohmann::json;
 inline const std::string kListPath = "/apps/api/acme/shop/tracepoints";
 
 inline std::string errorOutput(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
-inline std::string link(const std::string& url) { return "\x1b]8;;" + url + "\x1b\\" + url + "\x1b]8;;\x1b\\"; }
+using e2e::link;
 
 // RFC 3339 and the view's "YYYY-MM-DD HH:MM:SS" for now + offset seconds.
 inline std::string formatAt(long offsetSeconds, const char* format) {
