@@ -35,22 +35,32 @@ http::Request newBackendRequest(const GlobalSettings& settings, std::string meth
     return request;
 }
 
+Error notFoundError(const std::string& subject) { return Error{subject + " not found", ErrorKind::NotFound, subject}; }
+
+Error serviceNotFoundError() { return Error{"Service not found", ErrorKind::ServiceNotFound, "Service"}; }
+
+Error environmentNotFoundError() {
+    return Error{"Environment not found", ErrorKind::EnvironmentNotFound, "Environment"};
+}
+
 Result<std::string> fetchBody(const http::Request& request, const std::string& label) {
     auto response = http::perform(request);
     if (!response) return response.error();
-    if (response->status == 404) return Error{label + " not found"};
+    if (response->status == 404) return notFoundError(label);
     if (response->status != 200)
-        return Error{fmt::format("{} request failed with status code {}", label, response->status)};
+        return Error{fmt::format("{} request failed with status code {}", label, response->status),
+                     ErrorKind::HttpStatus};
     return std::move(response->body);
 }
 
 Status checkCriteriaEcho(const CriteriaEcho& echo, const std::string& resource, const std::string& requestedService,
                          const std::string& requestedEnvironment) {
     if (echo.organization.empty() || echo.application.empty())
-        return Error{resource + " response did not contain criteria"};
-    if (!requestedService.empty() && echo.service != requestedService) return Error{"Service not found"};
+        return Error{resource + " response did not contain criteria", ErrorKind::Decode};
+    if (!requestedService.empty() && echo.service != requestedService)
+        return serviceNotFoundError();
     if (!requestedEnvironment.empty() && echo.environment != requestedEnvironment)
-        return Error{"Environment not found"};
+        return environmentNotFoundError();
     return success();
 }
 

@@ -27,6 +27,12 @@ void addQuery(http::Request& request, const std::map<std::string, std::string>& 
 // from the environment when the endpoint base contains ".local".
 http::Request newBackendRequest(const GlobalSettings& settings, std::string method, std::string url);
 
+// The errors of missing resources, with their fixed texts: "<subject> not
+// found", "Service not found", "Environment not found".
+Error notFoundError(const std::string& subject);
+Error serviceNotFoundError();
+Error environmentNotFoundError();
+
 // Sends the request. 404 gives "<label> not found"; other non-200 statuses
 // "<label> request failed with status code <n>"; 200 gives the body.
 Result<std::string> fetchBody(const http::Request& request, const std::string& label);
@@ -35,7 +41,9 @@ template <class T>
 Status fetchJSON(const http::Request& request, T& target, const std::string& label) {
     auto body = fetchBody(request, label);
     if (!body) return body.error();
-    return wire::decodeInto(*body, target);
+    auto decoded = wire::decodeInto(*body, target);
+    if (!decoded) return Error{decoded.errorText(), ErrorKind::Decode};
+    return decoded;
 }
 
 // What the backend echoes of the selection it made.

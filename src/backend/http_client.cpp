@@ -34,7 +34,8 @@ std::string methodForDisplay(std::string_view method) {
 
 Error requestError(const Request& request, std::string_view reason) {
     return Error{fmt::format("{} \"{}\": {}", methodForDisplay(request.method), url::redactCredentials(request.url),
-                             reason)};
+                             reason),
+                 ErrorKind::Transport};
 }
 
 const char* nonEmptyEnv(const char* name) {

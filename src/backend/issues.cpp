@@ -165,7 +165,7 @@ Result<IssueDetails> Issue(const GlobalSettings& settings, const Application& ap
     if (!summary) return summary.error();
     if (summary->ID.empty()) return Error{"Issue response did not contain issue details"};
     // A group of another kind is as good as missing for this command family.
-    if (!issueKindMatches(kind, summary->Kind)) return Error{"Issue not found"};
+    if (!issueKindMatches(kind, summary->Kind)) return notFoundError("Issue");
     summary->Kind = kind;
 
     auto reopened = parseIssueTime(dto.lastReopened);

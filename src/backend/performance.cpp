@@ -64,8 +64,8 @@ Result<ServiceReport> serviceReport(const performanceAPIResponse& response, cons
     const performanceApplicationDTO& data = response.Application;
     const performanceCriteria& criteria = data.Criteria;
     if (criteria.Service.empty()) return Error{"Performance response did not contain report criteria"};
-    if (criteria.Service != service) return Error{"Service not found"};
-    if (!environment.empty() && criteria.Environment != environment) return Error{"Environment not found"};
+    if (criteria.Service != service) return serviceNotFoundError();
+    if (!environment.empty() && criteria.Environment != environment) return environmentNotFoundError();
 
     ServiceReport report;
     report.Project = projectName(application);

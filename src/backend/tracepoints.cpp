@@ -31,9 +31,9 @@ Status checkListEcho(const tracepointListResponseDTO& response, const std::strin
                      const std::string& environment, int64_t transactionID, bool callgraphsOnly, int64_t page) {
     const tracepointCriteriaDTO& criteria = response.Criteria;
     if (!hasCriteria(criteria)) return Error{"Tracepoints response did not contain criteria"};
-    if (!service.empty() && criteria.Service != service) return Error{"Service not found"};
-    if (!environment.empty() && criteria.Environment != environment) return Error{"Environment not found"};
-    if (transactionID > 0 && criteria.TransactionID != transactionID) return Error{"Transaction not found"};
+    if (!service.empty() && criteria.Service != service) return serviceNotFoundError();
+    if (!environment.empty() && criteria.Environment != environment) return environmentNotFoundError();
+    if (transactionID > 0 && criteria.TransactionID != transactionID) return notFoundError("Transaction");
     if (criteria.CallgraphsOnly != callgraphsOnly)
         return Error{"Tracepoints response did not contain the requested callgraph filter"};
     const TracepointPagination& pagination = response.Pagination;

@@ -15,11 +15,6 @@
 
 namespace quillmar::profiler {
 
-// The exact texts of the not-found answers; the trace commands compare them.
-inline constexpr const char* kTraceNotFound = "Trace not found";
-inline constexpr const char* kTraceSpanNotFound = "Trace span not found";
-inline constexpr const char* kTraceCallNotFound = "Trace call not found";
-
 // The traces of one profiling run. Any status and any body give a response
 // (an empty list while the backend is still processing); only transport
 // failures are errors.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fmt/format.h>
 
+#include "term/quote.h"
+
 namespace quillmar::commands {
 
 cli::CommandError printSettingsMissingNotice(SettingsNotice variant, const std::string& settingsError) {
@@ -75,6 +77,27 @@ std::vector<std::string> completeProjectNames() {
     return names;
 }
 
-cli::CommandError backendFailure(const Error& error) { return cli::NewCommandError(10, error.text); }
+std::string notFoundForProject(std::string_view what, std::string_view shownName, std::string_view project) {
+    return fmt::format("{} {} was not found for project {}.", what, shownName, goQuote(project));
+}
+
+cli::CommandError backendFailure(const Error& error, const AskedFor& asked) {
+    switch (error.kind) {
+        case ErrorKind::ServiceNotFound:
+            if (!asked.service.empty())
+                return cli::NewCommandError(1, notFoundForProject("Service", goQuote(asked.service), asked.project));
+            break;
+        case ErrorKind::EnvironmentNotFound:
+            if (!asked.environment.empty())
+                return cli::NewCommandError(
+                    1, notFoundForProject("Environment", goQuote(asked.environment), asked.project));
+            break;
+        case ErrorKind::NotFound:
+            if (!asked.missing.empty()) return cli::NewCommandError(1, asked.missing);
+            break;
+        default: break;
+    }
+    return cli::NewCommandError(10, error.text);
+}
 
 }  // namespace quillmar::commands

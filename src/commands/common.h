@@ -2,6 +2,7 @@
 // Steps most command handlers share: loading settings, resolving the project,
 // turning endpoint errors into command errors.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/project_resolution.h"
@@ -43,7 +44,24 @@ ProjectAndId splitProjectAndId(const std::vector<std::string>& args);
 // Project names for shell completion, sorted; none when the settings cannot be loaded.
 std::vector<std::string> completeProjectNames();
 
-// Any other backend failure: status 10 with the error's text.
-cli::CommandError backendFailure(const Error& error);
+// What a command asked the backend for, so that its failures can name it.
+struct AskedFor {
+    std::string project = {};
+    std::string service = {};      // as the user named it; empty: not checked
+    std::string environment = {};  // likewise
+    // The sentence for a resource the backend does not have; empty when a
+    // missing resource is a backend failure like any other.
+    std::string missing = {};
+};
+
+// The one place where backend errors become command errors. A service or
+// environment the backend did not find (when `asked` names it) and a missing
+// resource (when `asked` has a sentence for it) are the user's mistake,
+// status 1; everything else is the backend's failure, status 10, shown as it is.
+cli::CommandError backendFailure(const Error& error, const AskedFor& asked = {});
+
+// "<what> <shownName> was not found for project <project>." with the project
+// quoted; the caller formats the name (quoted, or a number as it is).
+std::string notFoundForProject(std::string_view what, std::string_view shownName, std::string_view project);
 
 }  // namespace quillmar::commands

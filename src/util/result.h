@@ -6,8 +6,25 @@
 
 namespace quillmar {
 
+// What went wrong, for callers that answer some failures in their own words.
+enum class ErrorKind {
+    Other,
+    NotFound,             // the backend answered 404 for the resource `subject` names
+    ServiceNotFound,      // the backend's echo names another service than requested
+    EnvironmentNotFound,  // ... another environment than requested
+    HttpStatus,           // any other answer than 200
+    Transport,            // no answer: the request could not be made or completed
+    Decode,               // an answer that is not what was expected
+};
+
 struct Error {
-    std::string text;
+    Error() = default;
+    Error(std::string text, ErrorKind kind = ErrorKind::Other, std::string subject = {})
+        : text(std::move(text)), kind(kind), subject(std::move(subject)) {}
+
+    std::string text;  // shown to users as it is
+    ErrorKind kind = ErrorKind::Other;
+    std::string subject;  // the resource a NotFound error is about, such as "Trace span"
 };
 
 template <class T>

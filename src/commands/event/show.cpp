@@ -14,12 +14,9 @@ void showEvent(cli::Invocation& inv) {
     ResolvedApplication project = resolveProject(settings, {target.project, false});
 
     auto event = FetchEventDetails(settings, project.application, target.id);
-    if (!event) {
-        if (event.errorText() == "Event not found")
-            throw cli::NewCommandError(
-                1, "Event " + goQuote(target.id) + " was not found for project " + goQuote(project.name) + ".");
-        throw backendFailure(event.error());
-    }
+    if (!event)
+        throw backendFailure(event.error(), {.project = project.name,
+                                             .missing = notFoundForProject("Event", goQuote(target.id), project.name)});
     renderEventDetails(*event);
 }
 

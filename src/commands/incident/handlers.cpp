@@ -8,22 +8,6 @@
 
 namespace quillmar::commands {
 
-namespace {
-
-// "Service not found" and "Environment not found" name what the user asked
-// for; any other failure is the backend's.
-cli::CommandError incidentListFailure(const Error& error, const IncidentQuery& query, const std::string& project) {
-    if (error.text == "Service not found")
-        return cli::NewCommandError(
-            1, "Service " + goQuote(query.Service) + " was not found for project " + goQuote(project) + ".");
-    if (error.text == "Environment not found")
-        return cli::NewCommandError(
-            1, "Environment " + goQuote(query.Environment) + " was not found for project " + goQuote(project) + ".");
-    return backendFailure(error);
-}
-
-}  // namespace
-
 void listIncidents(cli::Invocation& invocation) {
     IncidentQuery query;
     query.Status = invocation.flagString("status");
@@ -38,7 +22,9 @@ void listIncidents(cli::Invocation& invocation) {
     auto project = resolveProject(settings, {resolveOptionalProjectArgument(invocation.args), false});
 
     auto list = Incidents(settings, project.application, query);
-    if (!list) throw incidentListFailure(list.error(), query, project.name);
+    if (!list)
+        throw backendFailure(list.error(),
+                             {.project = project.name, .service = query.Service, .environment = query.Environment});
     renderIncidentList(*list);
 }
 
@@ -51,12 +37,9 @@ void showIncident(cli::Invocation& invocation) {
     auto project = resolveProject(settings, {explicitProject, false});
 
     auto incident = FetchIncident(settings, project.application, id);
-    if (!incident) {
-        if (incident.errorText() == "Incident not found")
-            throw cli::NewCommandError(
-                1, "Incident " + goQuote(id) + " was not found for project " + goQuote(project.name) + ".");
-        throw backendFailure(incident.error());
-    }
+    if (!incident)
+        throw backendFailure(incident.error(),
+                             {.project = project.name, .missing = notFoundForProject("Incident", goQuote(id), project.name)});
     renderIncidentDetails(*incident);
 }
 

@@ -58,13 +58,10 @@ void showIssue(const std::vector<std::string>& args, const IssueKind& kind, cons
     ResolvedApplication project = resolveProject(settings, {target.project, false});
 
     auto details = Issue(settings, project.application, kind, target.id);
-    if (!details) {
-        if (details.errorText() == "Issue not found") {
-            throw cli::NewCommandError(1, fmt::format("{} {} was not found for project {}.", notFoundLabel,
-                                                      goQuote(target.id), goQuote(project.name)));
-        }
-        throw backendFailure(details.error());
-    }
+    if (!details)
+        throw backendFailure(details.error(), {.project = project.name,
+                                               .missing = notFoundForProject(notFoundLabel, goQuote(target.id),
+                                                                             project.name)});
     renderIssueDetails(*details, rendering);
 }
 

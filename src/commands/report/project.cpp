@@ -20,11 +20,9 @@ void showProject(cli::Invocation& inv) {
     ResolvedApplication project = resolveProject(settings, {resolveOptionalProjectArgument(inv.args), false});
 
     auto summary = FetchProjectSummary(settings, project.application, environment, minutes);
-    if (!summary) {
-        if (summary.errorText() == "Project not found")
-            throw cli::NewCommandError(1, "Project " + goQuote(project.name) + " was not found.");
-        throw backendFailure(summary.error());
-    }
+    if (!summary)
+        throw backendFailure(summary.error(),
+                             {.project = project.name, .missing = "Project " + goQuote(project.name) + " was not found."});
     renderProjectSummary(*summary);
 }
 

@@ -17,14 +17,7 @@ ServiceReport fetchServiceReport(const GlobalSettings& settings, const ResolvedA
                                  const std::string& service, const std::string& environment, int64_t minutes) {
     auto report = FetchServiceReport(settings, project.application, service, environment, minutes);
     if (report) return std::move(*report);
-    const std::string& text = report.errorText();
-    if (text == "Service not found")
-        throw cli::NewCommandError(1, "Service " + goQuote(service) + " was not found for project " +
-                                          goQuote(project.name) + ".");
-    if (text == "Environment not found")
-        throw cli::NewCommandError(1, "Environment " + goQuote(environment) + " was not found for project " +
-                                          goQuote(project.name) + ".");
-    throw backendFailure(report.error());
+    throw backendFailure(report.error(), {.project = project.name, .service = service, .environment = environment});
 }
 
 // Everything else the report shows comes from the service and environment the

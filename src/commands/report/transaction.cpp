@@ -28,10 +28,9 @@ TransactionReport fetchTransactionReport(const GlobalSettings& settings, const R
                                          int64_t id, int64_t minutes) {
     auto report = FetchTransactionReport(settings, project.application, id, minutes);
     if (report) return std::move(*report);
-    if (report.errorText() == "Transaction not found")
-        throw cli::NewCommandError(1, "Transaction " + std::to_string(id) + " was not found for project " +
-                                          goQuote(project.name) + ".");
-    throw backendFailure(report.error());
+    throw backendFailure(report.error(), {.project = project.name,
+                                          .missing = notFoundForProject("Transaction", std::to_string(id),
+                                                                        project.name)});
 }
 
 }  // namespace

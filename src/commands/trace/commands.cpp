@@ -32,9 +32,16 @@ TraceContext loadTraceContext() {
     return {std::move(settings), std::move(project)};
 }
 
-cli::CommandError spanNotFound(const std::string& spanId, const std::string& traceId, const std::string& project) {
-    return cli::NewCommandError(1, "Span " + goQuote(spanId) + " was not found in trace " + goQuote(traceId) +
-                                       " for project " + goQuote(project) + ".");
+// "<what> <name> was not found in trace <trace> for project <project>."
+std::string notFoundInTrace(std::string_view what, const std::string& name, const std::string& traceId,
+                            const std::string& project) {
+    return fmt::format("{} {} was not found in trace {} for project {}.", what, goQuote(name), goQuote(traceId),
+                       goQuote(project));
+}
+
+// A span the backend does not have, or one of a trace it does not have.
+AskedFor askedForSpan(const std::string& spanId, const std::string& traceId, const std::string& project) {
+    return {.project = project, .missing = notFoundInTrace("Span", spanId, traceId, project)};
 }
 
 void checkLimit(const cli::Invocation& inv, const char* flag) {
@@ -55,12 +62,10 @@ void showTrace(cli::Invocation& inv) {
     auto trace = spanLimit == kDefaultTraceRowLimit && callLimit == kDefaultTraceRowLimit
                      ? profiler::TraceWithCache(context.settings, application, traceId)
                      : profiler::Trace(context.settings, application, traceId, spanLimit, callLimit);
-    if (!trace) {
-        if (trace.errorText() == profiler::kTraceNotFound)
-            throw cli::NewCommandError(1, "Trace " + goQuote(traceId) + " was not found for project " +
-                                              goQuote(context.project.name) + ".");
-        throw backendFailure(trace.error());
-    }
+    if (!trace)
+        throw backendFailure(trace.error(),
+                             {.project = context.project.name,
+                              .missing = notFoundForProject("Trace", goQuote(traceId), context.project.name)});
 
     renderTraceOutput(context.settings, context.project.name, *trace, {}, {.showMarkdown = true});
     if (!application.HasAiAgentsFeature) {
@@ -71,11 +76,7 @@ void showTrace(cli::Invocation& inv) {
 
 void showTraceSpanFromApi(const TraceContext& context, const std::string& traceId, const std::string& spanId) {
     auto response = profiler::TraceSpan(context.settings, context.project.application, traceId, spanId);
-    if (!response) {
-        if (response.errorText() == profiler::kTraceSpanNotFound)
-            throw spanNotFound(spanId, traceId, context.project.name);
-        throw backendFailure(response.error());
-    }
+    if (!response) throw backendFailure(response.error(), askedForSpan(spanId, traceId, context.project.name));
     renderTraceSpanOutput(response->TraceId, response->UiUrl, response->Span);
 }
 
@@ -89,10 +90,7 @@ std::optional<Trace> traceWithSpans(profiler::TraceCache& cache, const TraceCont
 
     auto fetched =
         profiler::TraceWithBody(context.settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);
-    if (!fetched) {
-        if (fetched.errorText() == profiler::kTraceNotFound) throw spanNotFound(spanId, traceId, context.project.name);
-        throw backendFailure(fetched.error());
-    }
+    if (!fetched) throw backendFailure(fetched.error(), askedForSpan(spanId, traceId, context.project.name));
     if (!fetched->trace.Spans.present()) return std::nullopt;
     cache.Store(application, traceId, fetched->trace, fetched->body);
     return std::move(fetched->trace);
@@ -121,7 +119,7 @@ void showTraceSpan(cli::Invocation& inv) {
     if (!trace) return showTraceSpanFromApi(context, traceId, spanId);
 
     const TraceSpan* span = findTraceSpan(*trace, spanId);
-    if (!span) throw spanNotFound(spanId, traceId, context.project.name);
+    if (!span) throw cli::NewCommandError(1, askedForSpan(spanId, traceId, context.project.name).missing);
     renderTraceSpanOutput(trace->Id, traceSpanUiUrl(context.settings.Endpoint(), context.project.name, trace->Id, span->Id),
                           *span);
 }
@@ -138,12 +136,10 @@ void showTraceCall(cli::Invocation& inv) {
     // The name goes out as typed: the backend resolves short class names and
     // over-escaped namespace separators.
     auto response = profiler::TraceCall(context.settings, context.project.application, traceId, callName);
-    if (!response) {
-        if (response.errorText() == profiler::kTraceCallNotFound)
-            throw cli::NewCommandError(1, "Call " + goQuote(callName) + " was not found in trace " + goQuote(traceId) +
-                                              " for project " + goQuote(context.project.name) + ".");
-        throw backendFailure(response.error());
-    }
+    if (!response)
+        throw backendFailure(response.error(),
+                             {.project = context.project.name,
+                              .missing = notFoundInTrace("Call", callName, traceId, context.project.name)});
     renderTraceCallOutput(response->TraceId, response->UiUrl, response->Call);
 }
 

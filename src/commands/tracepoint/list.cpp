@@ -17,16 +17,7 @@ void listTracepoints(cli::Invocation& inv) {
     ResolvedApplication project = resolveProject(settings, {resolveOptionalProjectArgument(inv.args), false});
 
     auto list = Tracepoints(settings, project.application, service, environment, 0, false, page);
-    if (!list) {
-        const std::string& text = list.errorText();
-        if (text == "Service not found")
-            throw cli::NewCommandError(1, "Service " + goQuote(service) + " was not found for project " +
-                                              goQuote(project.name) + ".");
-        if (text == "Environment not found")
-            throw cli::NewCommandError(1, "Environment " + goQuote(environment) + " was not found for project " +
-                                              goQuote(project.name) + ".");
-        throw backendFailure(list.error());
-    }
+    if (!list) throw backendFailure(list.error(), {.project = project.name, .service = service, .environment = environment});
     renderTracepointList(*list);
 }
 

@@ -34,12 +34,10 @@ void showTracepoint(cli::Invocation& inv) {
     ResolvedApplication project = resolveProject(settings, {target.project, false});
 
     auto tracepoint = FetchTracepoint(settings, project.application, target.id);
-    if (!tracepoint) {
-        if (tracepoint.errorText() == "Tracepoint not found")
-            throw cli::NewCommandError(1, "Tracepoint " + std::to_string(*id) + " was not found for project " +
-                                              goQuote(project.name) + ".");
-        throw backendFailure(tracepoint.error());
-    }
+    if (!tracepoint)
+        throw backendFailure(tracepoint.error(),
+                             {.project = project.name,
+                              .missing = notFoundForProject("Tracepoint", std::to_string(*id), project.name)});
     renderTracepointDetails(*tracepoint);
 }
 
