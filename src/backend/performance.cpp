@@ -115,7 +115,11 @@ Result<ServiceReport> FetchServiceReport(const GlobalSettings& settings, const A
     addQuery(*request, query);
 
     performanceAPIResponse response;
-    if (auto fetched = fetchJSON(*request, response, "Service"); !fetched) return fetched.error();
+    if (auto fetched = fetchJSON(*request, response, "Service"); !fetched) {
+        // The report is the service's: a 404 means the service is unknown.
+        if (fetched.error().kind == ErrorKind::NotFound) return serviceNotFoundError();
+        return fetched.error();
+    }
     return serviceReport(response, application, service, environment, rangeMinutes);
 }
 
