@@ -28,26 +28,6 @@ const std::string& largeBody() {
     return body;
 }
 
-// Sends stdout to /dev/null while rendering, so the terminal is not measured.
-class SilencedStdout {
-public:
-    SilencedStdout() {
-        std::fflush(stdout);
-        saved_ = dup(1);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~SilencedStdout() {
-        std::fflush(stdout);
-        dup2(saved_, 1);
-        close(saved_);
-    }
-
-private:
-    int saved_;
-};
-
 class TempSettingsDir {
 public:
     TempSettingsDir() {
@@ -79,9 +59,10 @@ BENCHMARK(ParseLargeTraceDocument)->Unit(benchmark::kMillisecond);
 void RenderLargeTrace(benchmark::State& state) {
     auto trace = profiler::DecodeTraceResponse(largeBody());
     GlobalSettings settings;
-    SilencedStdout silenced;
+    Output out;
     for (auto _ : state) {
-        commands::renderTraceOutput(settings, "acme/shop", *trace, {}, {.showMarkdown = true});
+        commands::renderTraceOutput(out, settings, "acme/shop", *trace, {}, {.showMarkdown = true});
+        benchmark::DoNotOptimize(out.take());
     }
 }
 BENCHMARK(RenderLargeTrace)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "term/output.h"
+
 namespace quillmar::cli {
 
 enum class FlagType { String, Bool, Int };
@@ -58,6 +60,7 @@ class Command;
 struct Invocation {
     Command& command;
     std::vector<std::string> args;
+    Output& out;  // where the command writes what it shows
 
     const std::string& flagString(const std::string& name) const;
     bool flagBool(const std::string& name) const;

@@ -121,7 +121,8 @@ Completion completeWords(Command& root, const std::vector<std::string>& words) {
     if (positionals.empty() && !command.children().empty()) return subcommandNames(command, toComplete);
 
     if (command.completeArgs) {
-        Invocation invocation{command, positionals};
+        Output unused;  // completers answer with candidates, they print nothing
+        Invocation invocation{command, positionals, unused};
         Completion answer = command.completeArgs(invocation, toComplete);
         std::vector<std::string> matching;
         for (auto& candidate : answer.candidates)
@@ -151,7 +152,7 @@ void addCompletionCommand(Command& root) {
         sub.longText = script.help;
         sub.args = ArgsRule::none();
         std::string text = script.text;
-        sub.handler = [text](Invocation&) { std::fputs(text.c_str(), stdout); };
+        sub.handler = [text](Invocation& invocation) { invocation.out.write(text); };
     }
     root.addCommand(std::move(completion));
 
@@ -163,7 +164,7 @@ void addCompletionCommand(Command& root) {
     request->disableFlagParsing = true;
     Command* rootPointer = &root;
     request->handler = [rootPointer](Invocation& invocation) {
-        std::fputs(formatCompletion(completeWords(*rootPointer, invocation.args)).c_str(), stdout);
+        invocation.out.write(formatCompletion(completeWords(*rootPointer, invocation.args)));
     };
     root.addCommand(std::move(request));
 }

@@ -320,7 +320,7 @@ std::optional<bool> parseBoolean(std::string_view text, std::string* reason) {
     return std::nullopt;
 }
 
-ExecuteResult executeCommand(Command& root, const std::vector<std::string>& words, HelpFunction showHelp) {
+ExecuteResult executeCommand(Command& root, const std::vector<std::string>& words, HelpFunction showHelp, Output& out) {
     ExecuteResult result;
     std::vector<std::string> rest;
     Command& command = findCommand(root, words, rest);
@@ -335,7 +335,7 @@ ExecuteResult executeCommand(Command& root, const std::vector<std::string>& word
         }
         validateArgs(command, positionals);
         validateExclusiveFlags(command);
-        Invocation invocation{command, std::move(positionals)};
+        Invocation invocation{command, std::move(positionals), out};
         command.handler(invocation);
     } catch (const CommandError& error) {
         result.error = error;

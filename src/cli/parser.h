@@ -48,6 +48,8 @@ struct ExecuteResult {
 // Selects the command for `words` (the process arguments without the
 // program name) and runs it. `showHelp` is called for -h/--help and for
 // commands without a handler.
-ExecuteResult executeCommand(Command& root, const std::vector<std::string>& words, HelpFunction showHelp);
+// Selects the command, parses its flags and arguments and runs its handler,
+// which writes what it shows to `out`.
+ExecuteResult executeCommand(Command& root, const std::vector<std::string>& words, HelpFunction showHelp, Output& out);
 
 }  // namespace quillmar::cli

@@ -87,7 +87,8 @@ void printFailure(const CommandError& error) {
 }  // namespace
 
 int executeRootCommand(Command& root, const std::vector<std::string>& words) {
-    ExecuteResult result = executeCommand(root, words, renderCommandHelp);
+    Output out(stdout);
+    ExecuteResult result = executeCommand(root, words, renderCommandHelp, out);
     std::fflush(stdout);
     if (!result.error) return 0;
     const CommandError& error = *result.error;

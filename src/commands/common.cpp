@@ -8,7 +8,7 @@
 
 namespace quillmar::commands {
 
-cli::CommandError printSettingsMissingNotice(SettingsNotice variant, const std::string& settingsError) {
+cli::CommandError printSettingsMissingNotice(Output& out, SettingsNotice variant, const std::string& settingsError) {
     std::string base = kDefaultEndpointBase;
     if (auto stored = readGlobalSettingsFile()) base = stored->Endpoint();
     const char* first = "";
@@ -21,7 +21,7 @@ cli::CommandError printSettingsMissingNotice(SettingsNotice variant, const std::
             visit += ".";
             break;
     }
-    std::printf("%s\n%s\nFollow the instructions on the webpage to import your settings.\n", first, visit.c_str());
+    out.printf("%s\n%s\nFollow the instructions on the webpage to import your settings.\n", first, visit.c_str());
     return cli::NewCommandError(10, settingsError);
 }
 
@@ -31,9 +31,9 @@ GlobalSettings loadSettings() {
     return std::move(*settings);
 }
 
-GlobalSettings loadSettingsWithNotice(SettingsNotice variant) {
+GlobalSettings loadSettingsWithNotice(Output& out, SettingsNotice variant) {
     auto settings = GetGlobalSettings();
-    if (!settings) throw printSettingsMissingNotice(variant, settings.errorText());
+    if (!settings) throw printSettingsMissingNotice(out, variant, settings.errorText());
     return std::move(*settings);
 }
 
@@ -43,7 +43,7 @@ ResolvedApplication resolveProject(const GlobalSettings& settings, const Applica
     return std::move(*resolved);
 }
 
-const Application& requireConfiguredProject(const GlobalSettings& settings, const std::string& name,
+const Application& requireConfiguredProject(Output& out, const GlobalSettings& settings, const std::string& name,
                                             const std::string& failure) {
     auto found = settings.Applications.find(name);
     if (found != settings.Applications.end()) return found->second;
@@ -51,12 +51,12 @@ const Application& requireConfiguredProject(const GlobalSettings& settings, cons
     std::vector<std::string> names;
     for (const auto& [key, app] : settings.Applications) names.push_back(key);
     std::sort(names.begin(), names.end());
-    std::string out = fmt::format("Your profiling settings do not contain a project with name '{}'.\n", name);
-    out += fmt::format("You currently have the following {} project(s) configured:\n", names.size());
-    for (const auto& key : names) out += "  - " + key + "\n";
-    out += "\n\nIf you are missing a project you may need to reimport the settings.\n";
-    out += "Visit " + importSettingsPageURL(settings.Endpoint()) + " for more information.\n";
-    std::fputs(out.c_str(), stdout);
+    std::string rendered = fmt::format("Your profiling settings do not contain a project with name '{}'.\n", name);
+    rendered += fmt::format("You currently have the following {} project(s) configured:\n", names.size());
+    for (const auto& key : names) rendered += "  - " + key + "\n";
+    rendered += "\n\nIf you are missing a project you may need to reimport the settings.\n";
+    rendered += "Visit " + importSettingsPageURL(settings.Endpoint()) + " for more information.\n";
+    out.write(rendered);
     throw cli::NewCommandError(12, failure);
 }
 

@@ -8,6 +8,7 @@
 #include "backend/project_resolution.h"
 #include "backend/settings.h"
 #include "cli/errors.h"
+#include "term/output.h"
 
 namespace quillmar::commands {
 
@@ -16,19 +17,19 @@ enum class SettingsNotice { RunningTraces, ListingProjects, CreatingEvents };
 
 // Prints the three notice lines (base: the endpoint of the settings as far as
 // they were read) and returns the status-10 error for `settingsError`.
-cli::CommandError printSettingsMissingNotice(SettingsNotice variant, const std::string& settingsError);
+cli::CommandError printSettingsMissingNotice(Output& out, SettingsNotice variant, const std::string& settingsError);
 
 // GetGlobalSettings, failing with status 10 (no notice).
 GlobalSettings loadSettings();
 // GetGlobalSettings, printing the settings-missing notice on failure.
-GlobalSettings loadSettingsWithNotice(SettingsNotice variant);
+GlobalSettings loadSettingsWithNotice(Output& out, SettingsNotice variant);
 
 // ResolveApplication, failing with status 1.
 ResolvedApplication resolveProject(const GlobalSettings& settings, const ApplicationResolutionOptions& options);
 
 // A project named exactly as in the settings (no default applies); otherwise
 // lists the configured projects and fails with status 12 and `failure`.
-const Application& requireConfiguredProject(const GlobalSettings& settings, const std::string& name,
+const Application& requireConfiguredProject(Output& out, const GlobalSettings& settings, const std::string& name,
                                             const std::string& failure);
 
 // "[project_name]": the argument when exactly one was given, else empty.

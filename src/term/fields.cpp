@@ -22,16 +22,16 @@ std::string formatIssueField(std::string_view indent, std::string_view label, si
     return line;
 }
 
-void printIssueField(std::string_view indent, std::string_view label, size_t width, std::string_view value) {
+void printIssueField(Output& out, std::string_view indent, std::string_view label, size_t width, std::string_view value) {
     const std::string line = formatIssueField(indent, label, width, value);
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    out.write(line);
 }
 
-void renderIssueFields(std::string_view indent, const std::vector<IssueField>& fields) {
+void renderIssueFields(Output& out, std::string_view indent, const std::vector<IssueField>& fields) {
     size_t longest = 0;
     for (const IssueField& field : fields) longest = std::max(longest, codePointCount(field.label));
     const size_t width = longest + 2;
-    for (const IssueField& field : fields) printIssueField(indent, field.label, width, field.value);
+    for (const IssueField& field : fields) printIssueField(out, indent, field.label, width, field.value);
 }
 
 }  // namespace quillmar

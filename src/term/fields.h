@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "term/output.h"
+
 namespace quillmar {
 
 struct IssueField {
@@ -14,11 +16,11 @@ struct IssueField {
 
 // Prints the fields with a shared label column: the longest label plus two
 // (in code points), so values start two columns after the longest "Label:".
-void renderIssueFields(std::string_view indent, const std::vector<IssueField>& fields);
+void renderIssueFields(Output& out, std::string_view indent, const std::vector<IssueField>& fields);
 
 // One line: indent, bold "label:", blanks up to `width` code points (at
 // least one), the value and a newline.
-void printIssueField(std::string_view indent, std::string_view label, size_t width, std::string_view value);
+void printIssueField(Output& out, std::string_view indent, std::string_view label, size_t width, std::string_view value);
 
 // The line printIssueField writes, without writing it.
 std::string formatIssueField(std::string_view indent, std::string_view label, size_t width, std::string_view value);

@@ -16,10 +16,6 @@ std::string wrap(std::string_view style, std::string_view text) {
     return out;
 }
 
-void writeStdout(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
 }  // namespace
 
 bool helpColorsEnabled() {
@@ -40,22 +36,22 @@ std::string terminalURL(std::string_view url) {
     return out;
 }
 
-void printCommandTitle(std::string_view title) {
-    writeStdout("\n" + terminalBold(title) + "\n\n");
+void printCommandTitle(Output& out, std::string_view title) {
+    out.write("\n" + terminalBold(title) + "\n\n");
 }
 
 std::string commandSectionTitle(std::string_view title) {
     return terminalBold(toUpperCase(title));
 }
 
-void printCommandSectionTitle(std::string_view title) {
-    writeStdout("\n" + commandSectionTitle(title) + "\n");
+void printCommandSectionTitle(Output& out, std::string_view title) {
+    out.write("\n" + commandSectionTitle(title) + "\n");
 }
 
-void writeMarkedLine(std::string_view colour, std::string_view mark, std::string_view text) {
+void writeMarkedLine(Output& out, std::string_view colour, std::string_view mark, std::string_view text) {
     std::string line = "  ";
     line.append(colour).append(mark).append(kReset).append("  ").append(text);
-    writeStdout(line);
+    out.write(line);
 }
 
 }  // namespace quillmar

@@ -1,13 +1,14 @@
 #pragma once
 // Styling, hyperlinks, titles and the success/failure marks of everything
-// printed for people. All printing goes to stdout through stdio so it
-// interleaves with other stdout writes.
+// printed for people.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
+
+#include "term/output.h"
 
 namespace quillmar {
 
@@ -30,22 +31,22 @@ std::string terminalDim(std::string_view text);
 // colour switch says.
 std::string terminalURL(std::string_view url);
 
-void printCommandTitle(std::string_view title);
+void printCommandTitle(Output& out, std::string_view title);
 std::string commandSectionTitle(std::string_view title);
-void printCommandSectionTitle(std::string_view title);
+void printCommandSectionTitle(Output& out, std::string_view title);
 
 // Writes "  <mark>  " followed by text; the marks are always coloured.
-void writeMarkedLine(std::string_view colour, std::string_view mark, std::string_view text);
+void writeMarkedLine(Output& out, std::string_view colour, std::string_view mark, std::string_view text);
 
 // The format supplies its own trailing newline.
 template <class... A>
-void successPrintf(fmt::format_string<A...> format, A&&... args) {
-    writeMarkedLine(kGreen, "\u2713", fmt::format(format, std::forward<A>(args)...));
+void successPrintf(Output& out, fmt::format_string<A...> format, A&&... args) {
+    writeMarkedLine(out, kGreen, "\u2713", fmt::format(format, std::forward<A>(args)...));
 }
 
 template <class... A>
-void failurePrintf(fmt::format_string<A...> format, A&&... args) {
-    writeMarkedLine(kRed, "x", fmt::format(format, std::forward<A>(args)...));
+void failurePrintf(Output& out, fmt::format_string<A...> format, A&&... args) {
+    writeMarkedLine(out, kRed, "x", fmt::format(format, std::forward<A>(args)...));
 }
 
 }  // namespace quillmar

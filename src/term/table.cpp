@@ -114,9 +114,6 @@ std::string ServiceTable::renderToString() const {
     return out;
 }
 
-void ServiceTable::render() const {
-    const std::string text = renderToString();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
+void ServiceTable::render(Output& out) const { out.write(renderToString()); }
 
 }  // namespace quillmar

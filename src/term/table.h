@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "term/output.h"
+
 namespace quillmar {
 
 enum class Align { Left, Right };
@@ -20,7 +22,7 @@ public:
     void appendRow(std::vector<std::string> row);
 
     std::string renderToString() const;
-    void render() const;  // to stdout
+    void render(Output& out) const;
 
 private:
     std::vector<Align> alignments_;

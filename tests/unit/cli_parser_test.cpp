@@ -13,6 +13,7 @@ struct Tree {
     Command* create;
     Command* run;
     std::vector<std::string> seen;
+    quillmar::Output out_;
 
     Tree() {
         group = &root.addCommand("tracepoint", "group");
@@ -35,7 +36,7 @@ struct Tree {
 
     ExecuteResult exec(std::vector<std::string> words) {
         seen.clear();
-        return executeCommand(root, words, [](Command&) {});
+        return executeCommand(root, words, [](Command&) {}, out_);
     }
 };
 
@@ -59,7 +60,7 @@ TEST(CliParser, FlagGrammar) {
         Tree tree;
         auto result = tree.exec(c.words);
         ASSERT_FALSE(result.error) << result.error->Error();
-        Invocation inv{*tree.create, {}};
+        Invocation inv{*tree.create, {}, tree.out_};
         EXPECT_EQ(result.selected, tree.create);
         EXPECT_EQ(inv.flagInt("time"), c.time);
         EXPECT_EQ(inv.flagString("environment"), c.environment);
@@ -114,6 +115,7 @@ TEST(CliParser, FlagTakingNextWord) {
 }
 
 TEST(CliParser, ValueOfGroupedShorthandsNamesNoSubcommand) {
+    quillmar::Output out_;
     Command root{"quillmar", "root"};
     root.args = ArgsRule::any();
     root.addBoolFlag("verbose", 'v', false, "verbose");
@@ -123,7 +125,7 @@ TEST(CliParser, ValueOfGroupedShorthandsNamesNoSubcommand) {
     root.addCommand("create", "create").handler = [](Invocation&) {};
     for (const auto& words : std::vector<std::vector<std::string>>{{"-ve", "create", "p"}, {"-v", "-e", "create", "p"}}) {
         root.resetFlags();
-        auto result = executeCommand(root, words, [](Command&) {});
+        auto result = executeCommand(root, words, [](Command&) {}, out_);
         ASSERT_FALSE(result.error) << result.error->Error();
         EXPECT_EQ(result.selected, &root);
         EXPECT_EQ(root.findFlag("environment")->stringValue, "create");
@@ -170,7 +172,7 @@ TEST(CliParser, GroupCommandsShowHelpWhateverFollows) {
     static int* counter;
     counter = &helpShown;
     for (auto words : std::vector<std::vector<std::string>>{{}, {"foo"}, {"tracepoint", "foo"}, {"run", "-h"}}) {
-        auto result = executeCommand(tree.root, words, [](Command&) { ++*counter; });
+        auto result = executeCommand(tree.root, words, [](Command&) { ++*counter; }, tree.out_);
         EXPECT_FALSE(result.error);
     }
     EXPECT_EQ(helpShown, 4);

@@ -22,10 +22,11 @@ TEST(CliUnexpectedErrors, AnyExceptionBecomesACommandError) {
         {[] { throw 42; }, "\nunexpected failure"},
     };
     for (const auto& c : cases) {
+        quillmar::Output out_;
         Command root{"quillmar", "root"};
         Command& show = root.addCommand("show", "show");
         show.handler = [&c](Invocation&) { c.fail(); };
-        auto result = executeCommand(root, {"show"}, [](Command&) {});
+        auto result = executeCommand(root, {"show"}, [](Command&) {}, out_);
         ASSERT_TRUE(result.error.has_value()) << c.message;
         EXPECT_EQ(result.error->ExitStatus(), 1);
         EXPECT_FALSE(result.error->Usage());

@@ -73,12 +73,12 @@ TEST(IssueDistribution, RendersTotalsAndTheFirstPeak) {
     testing::EnvGuard env;
     env.colorsOff();
     IssueOccurrenceDistribution distribution{30, 1234, bucketsWithCounts({2, 5, 5, 0})};
-    ::testing::internal::CaptureStdout();
-    renderIssueOccurrenceDistribution(distribution);
+    quillmar::Output out;
+    renderIssueOccurrenceDistribution(out, distribution);
     distribution = {0, 1, bucketsWithCounts({0, 0})};
-    renderIssueOccurrenceDistribution(distribution);
-    renderIssueOccurrenceDistribution({});
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    renderIssueOccurrenceDistribution(out, distribution);
+    renderIssueOccurrenceDistribution(out, {});
+    EXPECT_EQ(out.take(),
               "  ▄██·\n"
               "  2024-05-01 00:00 UTC" + std::string(17, ' ') + " → 2024-05-01 04:00 UTC\n"
               "  1,234 occurrences in 30-day retention\n"

@@ -61,15 +61,15 @@ TEST(GlobalSettings, LoadingWithoutHomeSaysSo) {
     EXPECT_EQ(GetGlobalSettings().errorText(), "cannot find user home");
 
     // `list` and the others keep their notice; only the error names the cause.
-    ::testing::internal::CaptureStdout();
+    quillmar::Output out;
     try {
-        commands::loadSettingsWithNotice(commands::SettingsNotice::ListingProjects);
+        commands::loadSettingsWithNotice(out, commands::SettingsNotice::ListingProjects);
         ADD_FAILURE() << "settings loaded without a home directory";
     } catch (const cli::CommandError& error) {
         EXPECT_EQ(error.Error(), "\ncannot find user home");
         EXPECT_EQ(error.ExitStatus(), 10);
     }
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(out.take(),
               "You must import profiling settings before listing projects.\n"
               "Visit https://app.quillmar.io/user/cli-import-settings to continue\n"
               "Follow the instructions on the webpage to import your settings.\n");

@@ -13,10 +13,10 @@ using testing::EnvGuard;
 TEST(TermFieldsTest, ValuesStartTwoColumnsAfterLongestLabel) {
     EnvGuard env;
     env.colorsOff();
-    ::testing::internal::CaptureStdout();
-    renderIssueFields("  ", {{"Date", "2024-05-01 10:00 UTC"}, {"Service", "web"}});
-    renderIssueFields("", {{"Transaction", "GET /"}, {"URL", "n/a"}});
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    quillmar::Output out;
+    renderIssueFields(out, "  ", {{"Date", "2024-05-01 10:00 UTC"}, {"Service", "web"}});
+    renderIssueFields(out, "", {{"Transaction", "GET /"}, {"URL", "n/a"}});
+    EXPECT_EQ(out.take(),
               "  Date:    2024-05-01 10:00 UTC\n"
               "  Service: web\n"
               "Transaction: GET /\n"
@@ -26,9 +26,9 @@ TEST(TermFieldsTest, ValuesStartTwoColumnsAfterLongestLabel) {
 TEST(TermFieldsTest, LabelsAreBoldWhenEnabledAndWidthCountsCodePoints) {
     EnvGuard env;
     env.colorsOn();
-    ::testing::internal::CaptureStdout();
-    renderIssueFields(" ", {{"Größe", "\x1b[2mdim\x1b[0m"}, {"Id", "7"}});
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    quillmar::Output out;
+    renderIssueFields(out, " ", {{"Größe", "\x1b[2mdim\x1b[0m"}, {"Id", "7"}});
+    EXPECT_EQ(out.take(),
               " \x1b[1mGröße:\x1b[0m \x1b[2mdim\x1b[0m\n"
               " \x1b[1mId:\x1b[0m    7\n");
 }

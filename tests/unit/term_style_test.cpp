@@ -67,18 +67,18 @@ TEST(TermStyleTest, HyperlinksAreWrittenEvenWithStylingOff) {
 TEST(TermStyleTest, TitlesAndSectionTitles) {
     EnvGuard env;
     env.colorsOn();
-    ::testing::internal::CaptureStdout();
-    printCommandTitle("Service web");
-    printCommandSectionTitle("Trace Details:");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    quillmar::Output out;
+    printCommandTitle(out, "Service web");
+    printCommandSectionTitle(out, "Trace Details:");
+    EXPECT_EQ(out.take(),
               "\n\x1b[1mService web\x1b[0m\n\n"
               "\n\x1b[1mTRACE DETAILS:\x1b[0m\n");
 
     env.colorsOff();
-    ::testing::internal::CaptureStdout();
-    printCommandTitle("Service web");
-    printCommandSectionTitle("Program Output");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nService web\n\n\nPROGRAM OUTPUT\n");
+    out.take();
+    printCommandTitle(out, "Service web");
+    printCommandSectionTitle(out, "Program Output");
+    EXPECT_EQ(out.take(), "\nService web\n\n\nPROGRAM OUTPUT\n");
     EXPECT_EQ(commandSectionTitle("Café ünits"), "CAFÉ ÜNITS");
 }
 
@@ -86,10 +86,10 @@ TEST(TermStyleTest, SuccessAndFailureMarksAreAlwaysColoured) {
     for (bool colors : {true, false}) {
         EnvGuard env;
         if (colors) env.colorsOn(); else env.colorsOff();
-        ::testing::internal::CaptureStdout();
-        successPrintf("Saved {} to {}\n", 3, "settings.json");
-        failurePrintf("Could not write {}\n", std::string("x.md"));
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+        quillmar::Output out;
+        successPrintf(out, "Saved {} to {}\n", 3, "settings.json");
+        failurePrintf(out, "Could not write {}\n", std::string("x.md"));
+        EXPECT_EQ(out.take(),
                   "  \x1b[32m\u2713\x1b[0m  Saved 3 to settings.json\n"
                   "  \x1b[31mx\x1b[0m  Could not write x.md\n")
             << "colors " << colors;

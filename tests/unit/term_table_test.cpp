@@ -45,9 +45,9 @@ TEST(TermTableTest, NameRequestsExampleByteForByte) {
               " acme/shop |    1,234 \n"
               " acme/blog |       56 \n");
 
-    ::testing::internal::CaptureStdout();
-    table.render();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), table.renderToString());
+    quillmar::Output out;
+    table.render(out);
+    EXPECT_EQ(out.take(), table.renderToString());
 }
 
 TEST(TermTableTest, WithoutRowsOnlyTheHeaderIsPrinted) {

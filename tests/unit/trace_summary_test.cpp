@@ -12,11 +12,10 @@ using namespace quillmar::commands;
 
 namespace {
 
-std::string captured(const std::function<void()>& render) {
-    ::testing::internal::CaptureStdout();
-    render();
-    std::fflush(stdout);
-    return ::testing::internal::GetCapturedStdout();
+std::string captured(const std::function<void(Output&)>& render) {
+    Output out;
+    render(out);
+    return out.take();
 }
 
 Trace historyEntry(const std::string& id, const std::string& transaction, int64_t wallTime) {
@@ -121,7 +120,7 @@ TEST(TraceSummary, PlainFormWithComparisonLinksAndDetailsHint) {
                               historyEntry("o1", "GET /other", 2), historyEntry("h2", "GET /a", 102),
                               historyEntry("h3", "GET /a", 103), historyEntry("h4", "GET /a", 104),
                               historyEntry("h5", "GET /a", 105), historyEntry("h6", "GET /a", 106)};
-    std::string out = captured([&] { renderTraceOutput(settings, "acme/shop", trace, history, {}); });
+    std::string out = captured([&](Output& o) { renderTraceOutput(o, settings, "acme/shop", trace, history, {}); });
     std::string compare = "https://q.test/o/acme/shop/trace/-t 1/compare/";
     EXPECT_EQ(out,
               "\nTRACE SUMMARY\n"
@@ -145,7 +144,7 @@ TEST(TraceSummary, PlainFormWithComparisonLinksAndDetailsHint) {
     env.set("NO_COLOR", std::nullopt);
     env.set("TERM", "xterm");
     trace.SpanId = "sp9";
-    out = captured([&] { renderTraceOutput(settings, "acme/shop", trace, {}, {}); });
+    out = captured([&](Output& o) { renderTraceOutput(o, settings, "acme/shop", trace, {}, {}); });
     EXPECT_NE(out.find("\n\x1b[1mTRACE SUMMARY\x1b[0m\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\x1b[1mSpan ID:\x1b[0m     sp9\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("COMPARE"), std::string::npos);
@@ -158,7 +157,7 @@ TEST(TraceSummary, DetailedFormWithoutMarkdownShowsTheSummaryBlock) {
     GlobalSettings settings;
     Trace trace = historyEntry("t1", "GET /a", 3);
     trace.TopSpanIds = {"s 1"};
-    std::string out = captured([&] { renderTraceOutput(settings, "acme/shop", trace, {}, {.showMarkdown = true}); });
+    std::string out = captured([&](Output& o) { renderTraceOutput(o, settings, "acme/shop", trace, {}, {.showMarkdown = true}); });
     EXPECT_EQ(out,
               "\nTRACE SUMMARY\n"
               "  Transaction: GET /a\n"

@@ -12,9 +12,10 @@ namespace {
 
 // Deletes the files without opening the database, so a damaged cache can be
 // cleared too.
-void clearCache(cli::Invocation&) {
+void clearCache(cli::Invocation& invocation) {
+    Output& out = invocation.out;
     if (auto status = profiler::ClearTraceCache(); !status) throw cli::NewCommandError(1, status.errorText());
-    std::fputs("Trace cache cleared.\n", stdout);
+    out.write("Trace cache cleared.\n");
 }
 
 }  // namespace

@@ -13,10 +13,6 @@ namespace quillmar::commands {
 
 namespace {
 
-void printLine(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    std::fputc('\n', stdout);
-}
 
 std::string formatWindow(const EventComparisonSummary& window) {
     return window.Start + " \u2013 " + window.End + " UTC";
@@ -32,12 +28,12 @@ std::string optionalChange(const std::optional<double>& value) {
     return value ? formatEventChange(*value, "%") : "n/a";
 }
 
-void renderEventAnalysisItem(const std::string& title, const std::vector<IssueField>& fields) {
-    printLine(terminalBold(title));
-    renderIssueFields("  ", fields);
+void renderEventAnalysisItem(Output& out, const std::string& title, const std::vector<IssueField>& fields) {
+    out.line(terminalBold(title));
+    renderIssueFields(out, "  ", fields);
 }
 
-void renderMetricTable(const EventComparisonSummary& before, const EventComparisonSummary& after) {
+void renderMetricTable(Output& out, const EventComparisonSummary& before, const EventComparisonSummary& after) {
     ServiceTable table = newServiceTable({Align::Left, Align::Right, Align::Right, Align::Right});
     table.disableHeaderTransform();
     table.setHeaders({"METRIC", "BEFORE", "AFTER", "CHANGE"});
@@ -52,23 +48,23 @@ void renderMetricTable(const EventComparisonSummary& before, const EventComparis
     table.appendRow({"Failure rate", formatEventMetric(before.FailureRate) + "%",
                      formatEventMetric(after.FailureRate) + "%",
                      formatEventChange(after.FailureRate - before.FailureRate, " pp")});
-    table.render();
+    table.render(out);
 }
 
-void renderRelatedServices(const wire::Map<EventServiceComparison>& services) {
+void renderRelatedServices(Output& out, const wire::Map<EventServiceComparison>& services) {
     if (services.empty()) return;
-    printCommandSectionTitle("RELATED SERVICES");
+    printCommandSectionTitle(out, "RELATED SERVICES");
     for (const auto& [name, change] : services) {
-        renderEventAnalysisItem(name, {{"95th percentile change", formatEventChange(change.ResponseTimeChange * 100, "%")},
+        renderEventAnalysisItem(out, name, {{"95th percentile change", formatEventChange(change.ResponseTimeChange * 100, "%")},
                                        {"Requests change", formatEventChange(change.RequestsChange * 100, "%")},
                                        {"Failure-rate change", formatEventChange(change.ErrorsChange, " pp")},
                                        {"Memory change", formatEventChange(change.MemoryChange * 100, "%")}});
     }
 }
 
-void renderEventTransactions(const char* title, const wire::List<EventTransactionComparison>& transactions) {
+void renderEventTransactions(Output& out, const char* title, const wire::List<EventTransactionComparison>& transactions) {
     if (transactions.empty()) return;
-    printCommandSectionTitle(title);
+    printCommandSectionTitle(out, title);
     for (const auto& t : transactions) {
         std::vector<IssueField> fields{
             {"Transaction ID", std::to_string(t.ID)},
@@ -82,15 +78,15 @@ void renderEventTransactions(const char* title, const wire::List<EventTransactio
             {"Impact after", formatEventMetric(t.Impact) + "%"},
         };
         if (t.RequestsPerMinute) fields.push_back({"Requests/min after", formatEventMetric(*t.RequestsPerMinute)});
-        renderEventAnalysisItem(t.Name, fields);
+        renderEventAnalysisItem(out, t.Name, fields);
     }
 }
 
-void renderDownstreamLayers(const wire::List<EventDownstreamComparison>& layers) {
+void renderDownstreamLayers(Output& out, const wire::List<EventDownstreamComparison>& layers) {
     if (layers.empty()) return;
-    printCommandSectionTitle("DOWNSTREAM LAYERS");
+    printCommandSectionTitle(out, "DOWNSTREAM LAYERS");
     for (const auto& layer : layers) {
-        renderEventAnalysisItem(layer.Type, {{"Before", milliseconds(layer.PreviousValue)},
+        renderEventAnalysisItem(out, layer.Type, {{"Before", milliseconds(layer.PreviousValue)},
                                              {"After", milliseconds(layer.CurrentValue)},
                                              {"Change", formatEventRelativeChange(layer.PreviousValue, layer.CurrentValue)},
                                              {"Layer impact", formatEventMetric(layer.ImpactPercent) + "%"}});
@@ -104,55 +100,55 @@ std::vector<IssueField> eventErrorFields(const EventErrorComparison& error) {
             {"Occurrence change", optionalChange(error.OccurrenceChange)}};
 }
 
-void renderErrors(const wire::List<EventErrorComparison>& errors) {
+void renderErrors(Output& out, const wire::List<EventErrorComparison>& errors) {
     if (errors.empty()) return;
-    printCommandSectionTitle("ERRORS AFTER EVENT");
-    for (const auto& error : errors) renderEventAnalysisItem(error.Source, eventErrorFields(error));
+    printCommandSectionTitle(out, "ERRORS AFTER EVENT");
+    for (const auto& error : errors) renderEventAnalysisItem(out, error.Source, eventErrorFields(error));
 }
 
-void renderSlowSQL(const wire::List<EventSlowSQLComparison>& statements) {
+void renderSlowSQL(Output& out, const wire::List<EventSlowSQLComparison>& statements) {
     if (statements.empty()) return;
-    printCommandSectionTitle("SLOW SQL AFTER EVENT");
+    printCommandSectionTitle(out, "SLOW SQL AFTER EVENT");
     for (const auto& sql : statements) {
         std::vector<IssueField> fields = eventErrorFields(sql);
         fields.push_back({"Duration before", optionalMilliseconds(sql.PreviousDuration)});
         fields.push_back({"Duration after", optionalMilliseconds(sql.Duration)});
         fields.push_back({"Duration change", optionalChange(sql.DurationChange)});
-        renderEventAnalysisItem(sql.Source, fields);
+        renderEventAnalysisItem(out, sql.Source, fields);
     }
 }
 
-void renderReleases(const EventComparison& comparison) {
+void renderReleases(Output& out, const EventComparison& comparison) {
     if (comparison.ReleaseCount <= 0) return;
-    printCommandSectionTitle("RELEASES IN AFTER WINDOW");
-    renderIssueFields("", {{"Releases", std::to_string(comparison.ReleaseCount)},
+    printCommandSectionTitle(out, "RELEASES IN AFTER WINDOW");
+    renderIssueFields(out, "", {{"Releases", std::to_string(comparison.ReleaseCount)},
                            {"Newest release", comparison.NewestRelease.empty() ? "n/a" : comparison.NewestRelease}});
 }
 
 }  // namespace
 
-void renderEventComparison(const std::optional<EventComparison>& comparison) {
-    printCommandSectionTitle("BEFORE / AFTER COMPARISON");
+void renderEventComparison(Output& out, const std::optional<EventComparison>& comparison) {
+    printCommandSectionTitle(out, "BEFORE / AFTER COMPARISON");
     if (!comparison || comparison->Status == "unavailable" || !comparison->Before || !comparison->After) {
-        printLine(terminalDim("Comparison data is unavailable."));
+        out.line(terminalDim("Comparison data is unavailable."));
         return;
     }
     if (comparison->Status == "pending")
-        printLine("The after window is still collecting data; this comparison is preliminary.");
-    renderIssueFields("", {{"Before", formatWindow(*comparison->Before)}, {"After", formatWindow(*comparison->After)}});
-    renderMetricTable(*comparison->Before, *comparison->After);
-    printLine(terminalDim("Changes are relative to before; failure-rate changes use percentage points (pp)."));
-    renderEventAnalysis(*comparison);
+        out.line("The after window is still collecting data; this comparison is preliminary.");
+    renderIssueFields(out, "", {{"Before", formatWindow(*comparison->Before)}, {"After", formatWindow(*comparison->After)}});
+    renderMetricTable(out, *comparison->Before, *comparison->After);
+    out.line(terminalDim("Changes are relative to before; failure-rate changes use percentage points (pp)."));
+    renderEventAnalysis(out, *comparison);
 }
 
-void renderEventAnalysis(const EventComparison& comparison) {
-    renderRelatedServices(comparison.RelatedServices);
-    renderEventTransactions("DEGRADED TRANSACTIONS", comparison.DegradedTransactions);
-    renderEventTransactions("IMPROVED TRANSACTIONS", comparison.ImprovedTransactions);
-    renderDownstreamLayers(comparison.DownstreamLayers);
-    renderErrors(comparison.Errors);
-    renderSlowSQL(comparison.SlowSQL);
-    renderReleases(comparison);
+void renderEventAnalysis(Output& out, const EventComparison& comparison) {
+    renderRelatedServices(out, comparison.RelatedServices);
+    renderEventTransactions(out, "DEGRADED TRANSACTIONS", comparison.DegradedTransactions);
+    renderEventTransactions(out, "IMPROVED TRANSACTIONS", comparison.ImprovedTransactions);
+    renderDownstreamLayers(out, comparison.DownstreamLayers);
+    renderErrors(out, comparison.Errors);
+    renderSlowSQL(out, comparison.SlowSQL);
+    renderReleases(out, comparison);
 }
 
 }  // namespace quillmar::commands

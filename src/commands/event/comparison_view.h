@@ -2,16 +2,17 @@
 // The before/after part of `event show`.
 #include <optional>
 
+#include "term/output.h"
 #include "backend/event_records.h"
 
 namespace quillmar::commands {
 
 // Section "BEFORE / AFTER COMPARISON": the two windows, the metric table and
 // the analysis, or a dim note when there is nothing to compare.
-void renderEventComparison(const std::optional<EventComparison>& comparison);
+void renderEventComparison(Output& out, const std::optional<EventComparison>& comparison);
 
 // The analysis sections that have content: related services, degraded and
 // improved transactions, downstream layers, errors, slow SQL, releases.
-void renderEventAnalysis(const EventComparison& comparison);
+void renderEventAnalysis(Output& out, const EventComparison& comparison);
 
 }  // namespace quillmar::commands

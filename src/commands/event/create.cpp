@@ -33,15 +33,16 @@ std::string formatCreatedEventLink(const GlobalSettings& settings, const EventCr
 }  // namespace
 
 void createEvent(cli::Invocation& inv) {
+    Output& out = inv.out;
     Event event = eventFromInvocation(inv);
-    GlobalSettings settings = loadSettingsWithNotice(SettingsNotice::CreatingEvents);
-    const Application& application = requireConfiguredProject(settings, inv.args[0], "Failed to fetch project settings");
+    GlobalSettings settings = loadSettingsWithNotice(out, SettingsNotice::CreatingEvents);
+    const Application& application = requireConfiguredProject(out, settings, inv.args[0], "Failed to fetch project settings");
 
     auto created = CreateEvent(settings, application, event);
     if (!created) throw cli::NewCommandError(1, created.errorText());
 
-    std::string out = "[OK] Event created\nGo to " + formatCreatedEventLink(settings, *created) + "\n";
-    std::fputs(out.c_str(), stdout);
+    std::string rendered = "[OK] Event created\nGo to " + formatCreatedEventLink(settings, *created) + "\n";
+    out.write(rendered);
 }
 
 }  // namespace quillmar::commands

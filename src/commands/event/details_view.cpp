@@ -10,8 +10,8 @@
 
 namespace quillmar::commands {
 
-void renderEventDetails(const EventDetails& event) {
-    printCommandTitle(event.Name);
+void renderEventDetails(Output& out, const EventDetails& event) {
+    printCommandTitle(out, event.Name);
     std::vector<IssueField> fields{{"Project", event.Project},
                                    {"Event ID", std::to_string(event.ID)},
                                    {"Type", event.Type},
@@ -21,9 +21,9 @@ void renderEventDetails(const EventDetails& event) {
                                    {"Description", event.Description.empty() ? "n/a" : event.Description}};
     if (event.EventEnded) fields.push_back({"Comparison ends", formatEventDate(*event.EventEnded)});
     if (!event.URL.empty()) fields.push_back({"UI URL", terminalURL(event.URL)});
-    renderIssueFields("", fields);
-    renderEventComparison(event.Comparison);
-    std::fputc('\n', stdout);
+    renderIssueFields(out, "", fields);
+    renderEventComparison(out, event.Comparison);
+    out.write("\n");
 }
 
 }  // namespace quillmar::commands

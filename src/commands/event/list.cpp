@@ -34,25 +34,26 @@ EventListFlags readEventListFlags(const cli::Invocation& inv) {
     return flags;
 }
 
-void renderEventList(const EventList& list, int64_t minutes) {
-    printCommandTitle("Quillmar Events");
-    renderIssueFields("", {{"Project", list.Project},
+void renderEventList(Output& out, const EventList& list, int64_t minutes) {
+    printCommandTitle(out, "Quillmar Events");
+    renderIssueFields(out, "", {{"Project", list.Project},
                            {"Environment", list.Environment},
                            {"Service", list.Service == "__all" ? "All" : list.Service}});
     std::string range = list.RangeEnd.empty()
                             ? fmt::format("Events cover the last {}.\n", formatProjectRange(minutes))
                             : fmt::format("Events cover {} ending at {} UTC.\n", formatProjectRange(minutes),
                                           list.RangeEnd);
-    std::fputs(range.c_str(), stdout);
-    printCommandSectionTitle("RELEASES AND MARKERS");
-    renderEventItems(list);
+    out.write(range);
+    printCommandSectionTitle(out, "RELEASES AND MARKERS");
+    renderEventItems(out, list);
     std::string page = fmt::format("Page {}\n\n", list.Pagination.Page);
-    std::fputs(page.c_str(), stdout);
+    out.write(page);
 }
 
 }  // namespace
 
 void listEvents(cli::Invocation& inv) {
+    Output& out = inv.out;
     EventListFlags flags = readEventListFlags(inv);
     GlobalSettings settings = loadSettings();
     ResolvedApplication project = resolveProject(settings, {resolveOptionalProjectArgument(inv.args), false});
@@ -60,7 +61,7 @@ void listEvents(cli::Invocation& inv) {
     auto list = Events(settings, project.application, flags.service, flags.environment, flags.minutes, flags.page,
                        flags.end);
     if (!list) throw backendFailure(list.error());
-    renderEventList(*list, flags.minutes);
+    renderEventList(out, *list, flags.minutes);
 }
 
 }  // namespace quillmar::commands

@@ -8,6 +8,7 @@
 namespace quillmar::commands {
 
 void showEvent(cli::Invocation& inv) {
+    Output& out = inv.out;
     ProjectAndId target = splitProjectAndId(inv.args);
     if (auto valid = checkEventID(target.id); !valid) throw cli::NewCommandError(1, valid.errorText());
     GlobalSettings settings = loadSettings();
@@ -17,7 +18,7 @@ void showEvent(cli::Invocation& inv) {
     if (!event)
         throw backendFailure(event.error(), {.project = project.name,
                                              .missing = notFoundForProject("Event", goQuote(target.id), project.name)});
-    renderEventDetails(*event);
+    renderEventDetails(out, *event);
 }
 
 }  // namespace quillmar::commands

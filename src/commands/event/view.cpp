@@ -36,31 +36,31 @@ std::string formatEventService(const std::string& service) {
 
 namespace {
 
-void renderEventItem(const EventList& list, const EventDetails& event) {
-    std::string out = terminalBold(event.Type + ": " + event.Name) + "\n";
-    std::fputs(out.c_str(), stdout);
+void renderEventItem(Output& out, const EventList& list, const EventDetails& event) {
+    std::string rendered = terminalBold(event.Type + ": " + event.Name) + "\n";
+    out.write(rendered);
     std::vector<IssueField> fields{{"Event ID", std::to_string(event.ID)},
                                    {"Date", formatEventDate(event.EventDate)},
                                    {"Service", formatEventService(event.Service)}};
     if (!event.URL.empty()) fields.push_back({"UI URL", terminalURL(event.URL)});
-    renderIssueFields("  ", fields);
-    out = terminalDim("Inspect event: " + eventShowCommand(list.Project, event.ID)) + "\n";
-    std::fputs(out.c_str(), stdout);
+    renderIssueFields(out, "  ", fields);
+    rendered = terminalDim("Inspect event: " + eventShowCommand(list.Project, event.ID)) + "\n";
+    out.write(rendered);
 }
 
 }  // namespace
 
-void renderEventItems(const EventList& list) {
+void renderEventItems(Output& out, const EventList& list) {
     if (list.Events.empty()) {
-        std::string out = terminalDim("No releases or markers matched this range.") + "\n";
-        std::fputs(out.c_str(), stdout);
+        std::string rendered = terminalDim("No releases or markers matched this range.") + "\n";
+        out.write(rendered);
     }
-    for (const auto& event : list.Events) renderEventItem(list, event);
+    for (const auto& event : list.Events) renderEventItem(out, list, event);
     if (list.Pagination.HasMore) {
         std::string next = eventListCommand(list.Project, list.Service, list.Environment, list.RangeMinutes,
                                             list.Pagination.Page + 1, list.RangeEnd);
-        std::string out = terminalDim("Next page: " + next) + "\n";
-        std::fputs(out.c_str(), stdout);
+        std::string rendered = terminalDim("Next page: " + next) + "\n";
+        out.write(rendered);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "term/output.h"
 #include "backend/event_records.h"
 
 namespace quillmar::commands {
@@ -25,6 +26,6 @@ std::string formatEventService(const std::string& service);
 // One block per release or marker of the list with its inspect command,
 // a dim note when there is none, and the next-page command when the backend
 // has more.
-void renderEventItems(const EventList& list);
+void renderEventItems(Output& out, const EventList& list);
 
 }  // namespace quillmar::commands

@@ -9,6 +9,7 @@
 namespace quillmar::commands {
 
 void listIncidents(cli::Invocation& invocation) {
+    Output& out = invocation.out;
     IncidentQuery query;
     query.Status = invocation.flagString("status");
     query.Page = invocation.flagInt("page");
@@ -25,10 +26,11 @@ void listIncidents(cli::Invocation& invocation) {
     if (!list)
         throw backendFailure(list.error(),
                              {.project = project.name, .service = query.Service, .environment = query.Environment});
-    renderIncidentList(*list);
+    renderIncidentList(out, *list);
 }
 
 void showIncident(cli::Invocation& invocation) {
+    Output& out = invocation.out;
     auto [explicitProject, id] = splitProjectAndId(invocation.args);
     // Checked again by the endpoint; here it stops the command before any file is read.
     if (trimSpace(id).empty()) throw cli::NewCommandError(10, "incident ID must not be empty");
@@ -40,7 +42,7 @@ void showIncident(cli::Invocation& invocation) {
     if (!incident)
         throw backendFailure(incident.error(),
                              {.project = project.name, .missing = notFoundForProject("Incident", goQuote(id), project.name)});
-    renderIncidentDetails(*incident);
+    renderIncidentDetails(out, *incident);
 }
 
 }  // namespace quillmar::commands

@@ -16,12 +16,7 @@ namespace quillmar::commands {
 
 namespace {
 
-void printLine(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    std::fputc('\n', stdout);
-}
 
-void printDimLine(const std::string& text) { printLine(terminalDim(text)); }
 
 std::string formatIncidentEnd(const Incident& incident) {
     if (!incident.EndDate) return "ongoing";
@@ -35,33 +30,33 @@ std::string formatIncidentTransaction(const IncidentTransaction& transaction) {
 
 }  // namespace
 
-void renderIncidentList(const IncidentList& list) {
-    printCommandTitle("Quillmar Incidents");
-    renderIssueFields("", {{"Project", list.Project},
+void renderIncidentList(Output& out, const IncidentList& list) {
+    printCommandTitle(out, "Quillmar Incidents");
+    renderIssueFields(out, "", {{"Project", list.Project},
                            {"Environment", list.Environment},
                            {"Service", list.Service},
                            {"Status", list.Status}});
-    printCommandSectionTitle(fmt::format("INCIDENTS ({})", list.Pagination.TotalItems));
-    if (list.Incidents.empty()) printDimLine("No incidents matched these filters.");
+    printCommandSectionTitle(out, fmt::format("INCIDENTS ({})", list.Pagination.TotalItems));
+    if (list.Incidents.empty()) out.dimLine("No incidents matched these filters.");
     for (size_t i = 0; i < list.Incidents.size(); ++i) {
-        if (i > 0) printLine("");
-        renderIncidentListItem(i + 1, list.Incidents[i]);
+        if (i > 0) out.line("");
+        renderIncidentListItem(out, i + 1, list.Incidents[i]);
     }
 
     const auto& pagination = list.Pagination;
-    printDimLine(fmt::format("Page {} of {} \u00b7 {} incidents", pagination.Page, pagination.TotalPages,
+    out.dimLine(fmt::format("Page {} of {} \u00b7 {} incidents", pagination.Page, pagination.TotalPages,
                              formatProjectRequestCount(pagination.TotalItems)));
     if (!list.Incidents.empty())
-        printDimLine("Inspect an incident: " + incidentShowCommand(list.Project, list.Incidents.front().ID));
+        out.dimLine("Inspect an incident: " + incidentShowCommand(list.Project, list.Incidents.front().ID));
     if (pagination.Page < pagination.TotalPages)
-        printDimLine("Next page: " + incidentListCommand(list.Project, list.Service, list.Environment, list.Status,
+        out.dimLine("Next page: " + incidentListCommand(list.Project, list.Service, list.Environment, list.Status,
                                                          pagination.Page + 1));
-    if (!list.URL.empty()) printDimLine("Incident screen: " + terminalURL(list.URL));
-    printLine("");
+    if (!list.URL.empty()) out.dimLine("Incident screen: " + terminalURL(list.URL));
+    out.line("");
 }
 
-void renderIncidentListItem(size_t position, const Incident& incident) {
-    printLine(terminalBold(fmt::format("{}. {}", position, incident.Title)));
+void renderIncidentListItem(Output& out, size_t position, const Incident& incident) {
+    out.line(terminalBold(fmt::format("{}. {}", position, incident.Title)));
     std::vector<IssueField> fields{
         {"Incident ID", std::to_string(incident.ID)},
         {"Type", incidentValueOrNotAvailable(incident.TypeLabel)},
@@ -74,11 +69,11 @@ void renderIncidentListItem(size_t position, const Incident& incident) {
     };
     if (incident.Transaction) fields.push_back({"Transaction", incident.Transaction->Identifier});
     if (!incident.URL.empty()) fields.push_back({"UI URL", terminalURL(incident.URL)});
-    renderIssueFields("   ", fields);
+    renderIssueFields(out, "   ", fields);
 }
 
-void renderIncidentDetails(const Incident& incident) {
-    printCommandTitle(incident.Title);
+void renderIncidentDetails(Output& out, const Incident& incident) {
+    printCommandTitle(out, incident.Title);
     std::vector<IssueField> fields{
         {"Project", incident.Project},
         {"Incident ID", std::to_string(incident.ID)},
@@ -95,16 +90,16 @@ void renderIncidentDetails(const Incident& incident) {
     };
     if (incident.Transaction) fields.push_back({"Transaction", formatIncidentTransaction(*incident.Transaction)});
     if (!incident.URL.empty()) fields.push_back({"UI URL", terminalURL(incident.URL)});
-    renderIssueFields("", fields);
+    renderIssueFields(out, "", fields);
 
-    printCommandSectionTitle(fmt::format("ALERT HISTORY ({})", incident.Alerts.size()));
-    renderIncidentAlerts(incident);
-    printLine("");
+    printCommandSectionTitle(out, fmt::format("ALERT HISTORY ({})", incident.Alerts.size()));
+    renderIncidentAlerts(out, incident);
+    out.line("");
 }
 
-void renderIncidentAlerts(const Incident& incident) {
+void renderIncidentAlerts(Output& out, const Incident& incident) {
     if (incident.Alerts.empty()) {
-        printDimLine("No alert measurements recorded.");
+        out.dimLine("No alert measurements recorded.");
         return;
     }
     auto table = newServiceTable({Align::Left, Align::Left, Align::Left, Align::Right});
@@ -112,7 +107,7 @@ void renderIncidentAlerts(const Incident& incident) {
     table.setHeaders({"DATE", "SEVERITY", toUpperCase(incidentAlertValueLabel(incident)), "THRESHOLD"});
     for (const auto& alert : incident.Alerts)
         table.appendRow({formatIncidentTime(alert.Date), alert.Severity, alert.Value, alert.Threshold});
-    table.render();
+    table.render(out);
 }
 
 }  // namespace quillmar::commands

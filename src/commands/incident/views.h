@@ -2,13 +2,14 @@
 // The incident list page and the incident detail view (stdout).
 #include <cstddef>
 
+#include "term/output.h"
 #include "backend/incident_records.h"
 
 namespace quillmar::commands {
 
-void renderIncidentList(const IncidentList& list);
-void renderIncidentListItem(size_t position, const Incident& incident);
-void renderIncidentDetails(const Incident& incident);
-void renderIncidentAlerts(const Incident& incident);
+void renderIncidentList(Output& out, const IncidentList& list);
+void renderIncidentListItem(Output& out, size_t position, const Incident& incident);
+void renderIncidentDetails(Output& out, const Incident& incident);
+void renderIncidentAlerts(Output& out, const Incident& incident);
 
 }  // namespace quillmar::commands

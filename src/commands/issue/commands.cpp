@@ -39,18 +39,18 @@ IssueListOptions readListOptions(const cli::Invocation& inv, bool hasLevel) {
 }
 
 void listErrors(cli::Invocation& inv) {
-    listIssues(inv.args, kIssueKindError, errorRendering, readListOptions(inv, false));
+    listIssues(inv.out, inv.args, kIssueKindError, errorRendering, readListOptions(inv, false));
 }
 void listNonFatals(cli::Invocation& inv) {
-    listIssues(inv.args, kIssueKindNonFatals, nonFatalRendering, readListOptions(inv, true));
+    listIssues(inv.out, inv.args, kIssueKindNonFatals, nonFatalRendering, readListOptions(inv, true));
 }
 void listSlowSQLs(cli::Invocation& inv) {
-    listIssues(inv.args, kIssueKindSlowSQL, slowSQLRendering, readListOptions(inv, false));
+    listIssues(inv.out, inv.args, kIssueKindSlowSQL, slowSQLRendering, readListOptions(inv, false));
 }
 
-void showError(cli::Invocation& inv) { showIssue(inv.args, kIssueKindError, errorRendering, "Error"); }
-void showNonFatal(cli::Invocation& inv) { showIssue(inv.args, kIssueKindNonFatals, nonFatalRendering, "Non-fatal"); }
-void showSlowSQL(cli::Invocation& inv) { showIssue(inv.args, kIssueKindSlowSQL, slowSQLRendering, "Slow SQL"); }
+void showError(cli::Invocation& inv) { showIssue(inv.out, inv.args, kIssueKindError, errorRendering, "Error"); }
+void showNonFatal(cli::Invocation& inv) { showIssue(inv.out, inv.args, kIssueKindNonFatals, nonFatalRendering, "Non-fatal"); }
+void showSlowSQL(cli::Invocation& inv) { showIssue(inv.out, inv.args, kIssueKindSlowSQL, slowSQLRendering, "Slow SQL"); }
 
 std::string listExamples(const IssueFamily& family) {
     const std::string call = "quillmar " + family.command + " list acme/myproject42";

@@ -6,25 +6,26 @@
 #include <string_view>
 #include <vector>
 
+#include "term/output.h"
 #include "backend/issue_records.h"
 #include "commands/issue/rendering.h"
 
 namespace quillmar::commands {
 
-void renderIssueDetails(const IssueDetails& details, const issueRendering& rendering);
+void renderIssueDetails(Output& out, const IssueDetails& details, const issueRendering& rendering);
 
-void renderErrorGroup(const IssueDetails& details);
+void renderErrorGroup(Output& out, const IssueDetails& details);
 
 // The latest occurrence, its message printed under `messageLabel`.
-void renderIssueOccurrence(const IssueOccurrence& occurrence, std::string_view messageLabel);
-void renderErrorOccurrence(const IssueOccurrence& occurrence);    // "Message"
-void renderSlowSQLOccurrence(const IssueOccurrence& occurrence);  // "Query"
+void renderIssueOccurrence(Output& out, const IssueOccurrence& occurrence, std::string_view messageLabel);
+void renderErrorOccurrence(Output& out, const IssueOccurrence& occurrence);    // "Message"
+void renderSlowSQLOccurrence(Output& out, const IssueOccurrence& occurrence);  // "Query"
 
-void renderErrorTransactions(const std::vector<IssueTransaction>& transactions);
-void renderErrorStackTrace(const std::vector<IssueStackFrame>& frames);
-void renderErrorAnnotations(const IssueAnnotations& annotations);
+void renderErrorTransactions(Output& out, const std::vector<IssueTransaction>& transactions);
+void renderErrorStackTrace(Output& out, const std::vector<IssueStackFrame>& frames);
+void renderErrorAnnotations(Output& out, const IssueAnnotations& annotations);
 
 // The "Query time" header line of slow SQL groups.
-void renderSlowSQLHeaderExtra(const IssueDetails& details);
+void renderSlowSQLHeaderExtra(Output& out, const IssueDetails& details);
 
 }  // namespace quillmar::commands

@@ -22,7 +22,6 @@ size_t codePointCount(std::string_view text) {
     return count;
 }
 
-void printDimLine(std::string_view text) { std::fputs(("  " + terminalDim(text) + "\n").c_str(), stdout); }
 
 // The first bucket with the greatest count, in the order received.
 const IssueOccurrenceBucket& peakBucket(const std::vector<IssueOccurrenceBucket>& buckets) {
@@ -82,29 +81,31 @@ std::string formatIssueOccurrenceCount(int64_t count) {
     return formatProjectRequestCount(count) + (count == 1 ? " occurrence" : " occurrences");
 }
 
-void renderIssueOccurrenceDistribution(const IssueOccurrenceDistribution& distribution) {
+void renderIssueOccurrenceDistribution(Output& out, const IssueOccurrenceDistribution& distribution) {
     const auto& buckets = distribution.Buckets;
     if (buckets.empty()) {
-        printDimLine("No occurrence distribution recorded.");
+        out.line("  " + terminalDim("No occurrence distribution recorded."));
         return;
     }
-    std::string out = "  " + issueOccurrenceSparkline(compactIssueOccurrenceBuckets(buckets, kIssueHistogramCells)) +
+    std::string chart = "  " + issueOccurrenceSparkline(compactIssueOccurrenceBuckets(buckets, kIssueHistogramCells)) +
                       "\n  " +
                       formatIssueDistributionRange(formatIssueDistributionTime(buckets.front().Start),
                                                    formatIssueDistributionTime(buckets.back().End),
                                                    kIssueHistogramWidth) +
                       "\n";
-    std::fputs(out.c_str(), stdout);
+    out.write(chart);
 
     const std::string retention = distribution.RetentionDays > 0
                                       ? fmt::format("{}-day retention", distribution.RetentionDays)
                                       : "retention window";
-    printDimLine(fmt::format("{} in {}", formatIssueOccurrenceCount(distribution.TotalOccurrences), retention));
+    out.line("  " + terminalDim(fmt::format("{} in {}", formatIssueOccurrenceCount(distribution.TotalOccurrences),
+                                            retention)));
 
     const IssueOccurrenceBucket& peak = peakBucket(buckets);
     if (peak.Count < 1) return;
-    printDimLine(fmt::format("Peak bucket: {} · {} → {}", formatIssueOccurrenceCount(peak.Count),
-                             formatIssueDistributionTime(peak.Start), formatIssueDistributionTime(peak.End)));
+    out.line("  " + terminalDim(fmt::format("Peak bucket: {} · {} → {}", formatIssueOccurrenceCount(peak.Count),
+                                            formatIssueDistributionTime(peak.Start),
+                                            formatIssueDistributionTime(peak.End))));
 }
 
 }  // namespace quillmar::commands

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "term/output.h"
 #include "backend/issue_records.h"
 
 namespace quillmar::commands {
@@ -14,7 +15,7 @@ namespace quillmar::commands {
 inline constexpr size_t kIssueHistogramCells = 60;
 inline constexpr size_t kIssueHistogramWidth = 60;
 
-void renderIssueOccurrenceDistribution(const IssueOccurrenceDistribution& distribution);
+void renderIssueOccurrenceDistribution(Output& out, const IssueOccurrenceDistribution& distribution);
 
 // Merges neighbouring buckets so that at most `maximum` remain; each result
 // bucket covers floor(n/maximum) or ceil(n/maximum) source buckets.

@@ -34,7 +34,7 @@ std::string normalizeNonFatalLevel(const std::string& level) {
     throw cli::NewCommandError(1, "--level must be one of warning, notice, deprecated, or deprecation");
 }
 
-void listIssues(const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
+void listIssues(Output& out, const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
                 const IssueListOptions& options) {
     validateErrorsStatus(options.status);
     if (options.page <= 0) throw cli::NewCommandError(1, "--page must be a positive integer");
@@ -47,10 +47,10 @@ void listIssues(const std::vector<std::string>& args, const IssueKind& kind, con
                          transactionID};
     auto result = Issues(settings, project.application, kind, filters);
     if (!result) throw backendFailure(result.error());
-    renderIssueList(*result, rendering);
+    renderIssueList(out, *result, rendering);
 }
 
-void showIssue(const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
+void showIssue(Output& out, const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
                const std::string& notFoundLabel) {
     const ProjectAndId target = splitProjectAndId(args);
 
@@ -62,7 +62,7 @@ void showIssue(const std::vector<std::string>& args, const IssueKind& kind, cons
         throw backendFailure(details.error(), {.project = project.name,
                                                .missing = notFoundForProject(notFoundLabel, goQuote(target.id),
                                                                              project.name)});
-    renderIssueDetails(*details, rendering);
+    renderIssueDetails(out, *details, rendering);
 }
 
 }  // namespace quillmar::commands

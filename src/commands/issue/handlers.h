@@ -6,6 +6,7 @@
 
 #include "backend/issue_records.h"
 #include "commands/issue/rendering.h"
+#include "term/output.h"
 
 namespace quillmar::commands {
 
@@ -21,12 +22,12 @@ struct IssueListOptions {
 
 // Validates the flags, loads the settings, resolves the project from the
 // optional argument, fetches one page and renders it. Throws CommandError.
-void listIssues(const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
+void listIssues(Output& out, const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
                 const IssueListOptions& options);
 
 // "[project_name] <id>": fetches and renders one group; a missing group (or
 // one of another kind) is "<notFoundLabel> "<id>" was not found for project "<p>"."
-void showIssue(const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
+void showIssue(Output& out, const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
                const std::string& notFoundLabel);
 
 // "deprecation" is accepted for "deprecated"; throws for anything but the levels.

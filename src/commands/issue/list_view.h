@@ -4,20 +4,21 @@
 #include <cstddef>
 #include <string_view>
 
+#include "term/output.h"
 #include "backend/issue_records.h"
 #include "commands/issue/rendering.h"
 
 namespace quillmar::commands {
 
-void renderIssueList(const IssueList& result, const issueRendering& rendering);
+void renderIssueList(Output& out, const IssueList& result, const issueRendering& rendering);
 
 // One numbered group: a bold "N. ID" line and its fields, values in column 21.
-void renderIssueListItem(size_t position, const IssueSummary& issue, const issueRendering& rendering);
+void renderIssueListItem(Output& out, size_t position, const IssueSummary& issue, const issueRendering& rendering);
 
 // The message as a field; further lines are indented under the first value.
-void renderIssueListMessage(std::string_view message, std::string_view label);
+void renderIssueListMessage(Output& out, std::string_view message, std::string_view label);
 
 // The "Query time" line of slow SQL items.
-void renderSlowSQLListExtra(const IssueSummary& issue);
+void renderSlowSQLListExtra(Output& out, const IssueSummary& issue);
 
 }  // namespace quillmar::commands

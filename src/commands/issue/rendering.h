@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "backend/issue_records.h"
+#include "term/output.h"
 
 namespace quillmar::commands {
 
@@ -23,9 +24,9 @@ struct issueRendering {
     std::string (*TypeLabel)(const IssueSummary& issue) = nullptr;
     std::string (*ShowCommand)(const std::string& project, const std::string& id) = nullptr;
     std::string (*NextPageCommand)(const IssueList& result, int64_t page) = nullptr;  // may be null
-    void (*RenderListExtra)(const IssueSummary& issue) = nullptr;                   // may be null
-    void (*RenderHeaderExtra)(const IssueDetails& details) = nullptr;               // may be null
-    void (*RenderOccurrence)(const IssueOccurrence& occurrence) = nullptr;
+    void (*RenderListExtra)(Output& out, const IssueSummary& issue) = nullptr;                   // may be null
+    void (*RenderHeaderExtra)(Output& out, const IssueDetails& details) = nullptr;               // may be null
+    void (*RenderOccurrence)(Output& out, const IssueOccurrence& occurrence) = nullptr;
     std::span<const std::string_view> HiddenAnnotations;  // left out of the detail view's context
 };
 

@@ -25,19 +25,20 @@ std::string formatProjectListEntry(const std::string& name, const SettingsContex
     return isDefaultProject(name, context) ? terminalBold(entry) : entry;
 }
 
-void list(cli::Invocation&) {
-    GlobalSettings settings = loadSettingsWithNotice(SettingsNotice::ListingProjects);
+void list(cli::Invocation& invocation) {
+    Output& out = invocation.out;
+    GlobalSettings settings = loadSettingsWithNotice(out, SettingsNotice::ListingProjects);
     SettingsContext context = LoadSettingsContext();
 
     std::vector<std::string> names;
     for (const auto& [name, app] : settings.Applications) names.push_back(name);
     std::sort(names.begin(), names.end());
 
-    std::string out = fmt::format("You currently have the following {} project(s) configured:\n", names.size());
-    for (const auto& name : names) out += "  - " + formatProjectListEntry(name, context) + "\n";
-    out += "\n\nIf you are missing a project you my need to reimport the settings.\n";
-    out += "Visit " + importSettingsPageURL(settings.Endpoint()) + " for more information.\n";
-    std::fputs(out.c_str(), stdout);
+    std::string rendered = fmt::format("You currently have the following {} project(s) configured:\n", names.size());
+    for (const auto& name : names) rendered += "  - " + formatProjectListEntry(name, context) + "\n";
+    rendered += "\n\nIf you are missing a project you my need to reimport the settings.\n";
+    rendered += "Visit " + importSettingsPageURL(settings.Endpoint()) + " for more information.\n";
+    out.write(rendered);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ AskedFor askedFor(const cli::Invocation& invocation, const std::string& project)
 }  // namespace
 
 void listObservations(cli::Invocation& invocation) {
+    Output& out = invocation.out;
     const ObservationStatus status = invocation.flagString("status");
     if (!validateObservationStatus(status))
         throw cli::NewCommandError(1, "--status must be one of open, ignored, or all");
@@ -30,10 +31,11 @@ void listObservations(cli::Invocation& invocation) {
     const AskedFor asked = askedFor(invocation, project.name);
     auto list = Observations(settings, project.application, asked.service, asked.environment, status);
     if (!list) throw backendFailure(list.error(), asked);
-    renderObservationList(*list);
+    renderObservationList(out, *list);
 }
 
 void showObservation(cli::Invocation& invocation) {
+    Output& out = invocation.out;
     auto [explicitProject, id] = splitProjectAndId(invocation.args);
     // Checked again by the endpoint; here it stops the command before any file is read.
     if (trimSpace(id).empty()) throw cli::NewCommandError(10, "observation ID must not be empty");
@@ -45,7 +47,7 @@ void showObservation(cli::Invocation& invocation) {
     asked.missing = notFoundForProject("Observation", goQuote(id), project.name);
     auto details = FetchObservation(settings, project.application, id, asked.service, asked.environment);
     if (!details) throw backendFailure(details.error(), asked);
-    renderObservationDetails(*details);
+    renderObservationDetails(out, *details);
 }
 
 }  // namespace quillmar::commands

@@ -17,12 +17,7 @@ namespace quillmar::commands {
 
 namespace {
 
-void printLine(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    std::fputc('\n', stdout);
-}
 
-void printDimLine(const std::string& text) { printLine(terminalDim(text)); }
 
 std::string displayedLabel(const ObservationDetails& details) {
     if (details.State == "ok" && !details.LabelOff.empty()) return details.LabelOff;
@@ -45,58 +40,58 @@ std::vector<std::string> descriptionLines(const std::string& description) {
     return lines;
 }
 
-void renderObservationDescription(const std::string& description) {
-    printCommandSectionTitle("DESCRIPTION");
+void renderObservationDescription(Output& out, const std::string& description) {
+    printCommandSectionTitle(out, "DESCRIPTION");
     if (trimSpace(description).empty()) {
-        printLine("  " + terminalDim("No description available."));
+        out.line("  " + terminalDim("No description available."));
         return;
     }
-    for (const auto& line : descriptionLines(description)) printLine("  " + line);
+    for (const auto& line : descriptionLines(description)) out.line("  " + line);
 }
 
-void renderObservationOrigins(const ObservationDetails& details) {
-    printCommandSectionTitle(fmt::format("AFFECTED ORIGINS ({})", details.AffectedOrigins.size()));
+void renderObservationOrigins(Output& out, const ObservationDetails& details) {
+    printCommandSectionTitle(out, fmt::format("AFFECTED ORIGINS ({})", details.AffectedOrigins.size()));
     if (details.AffectedOrigins.empty()) {
-        printLine("  " + terminalDim("No affected origins reported."));
+        out.line("  " + terminalDim("No affected origins reported."));
         return;
     }
     const std::string valueLabel = details.ValueLabel.empty() ? "Value" : details.ValueLabel;
     bool first = true;
     for (const auto& origin : details.AffectedOrigins) {
-        if (!first) printLine("");
+        if (!first) out.line("");
         first = false;
-        printLine("  " + terminalBold(origin.Name));
+        out.line("  " + terminalBold(origin.Name));
         std::vector<IssueField> fields;
         if (!origin.Severity.empty()) fields.push_back({"Severity", origin.Severity});
         fields.push_back({valueLabel, observationValueOrNotAvailable(origin.Value)});
         fields.push_back({"Last seen", formatObservationTime(origin.LastSeen)});
-        renderIssueFields("    ", fields);
+        renderIssueFields(out, "    ", fields);
     }
 }
 
 }  // namespace
 
-void renderObservationList(const ObservationList& list) {
-    printCommandTitle("Quillmar Observations");
-    printDimLine("Project: " + list.Project);
-    printDimLine("Environment: " + list.Environment);
-    printDimLine("Service: " + list.Service);
-    printDimLine("Status: " + list.Status);
-    printCommandSectionTitle(fmt::format("OBSERVATIONS ({})", list.Observations.size()));
-    if (list.Observations.empty()) printDimLine("No observations matched these filters.");
-    for (size_t i = 0; i < list.Observations.size(); ++i) renderObservation(i + 1, list.Observations[i]);
+void renderObservationList(Output& out, const ObservationList& list) {
+    printCommandTitle(out, "Quillmar Observations");
+    out.dimLine("Project: " + list.Project);
+    out.dimLine("Environment: " + list.Environment);
+    out.dimLine("Service: " + list.Service);
+    out.dimLine("Status: " + list.Status);
+    printCommandSectionTitle(out, fmt::format("OBSERVATIONS ({})", list.Observations.size()));
+    if (list.Observations.empty()) out.dimLine("No observations matched these filters.");
+    for (size_t i = 0; i < list.Observations.size(); ++i) renderObservation(out, i + 1, list.Observations[i]);
 
-    printLine("");
-    printDimLine(formatObservationCounts(Counts(list)));
+    out.line("");
+    out.dimLine(formatObservationCounts(Counts(list)));
     if (!list.Observations.empty())
-        printDimLine("Inspect an observation: " + observationShowCommand(list.Project, list.Observations.front().Type,
+        out.dimLine("Inspect an observation: " + observationShowCommand(list.Project, list.Observations.front().Type,
                                                                         list.Service, list.Environment));
-    if (!list.URL.empty()) printDimLine("Observation screen: " + terminalURL(list.URL));
-    printLine("");
+    if (!list.URL.empty()) out.dimLine("Observation screen: " + terminalURL(list.URL));
+    out.line("");
 }
 
-void renderObservation(size_t position, const Observation& observation) {
-    printLine(terminalBold(fmt::format("{}. {}", position, observation.Label)));
+void renderObservation(Output& out, size_t position, const Observation& observation) {
+    out.line(terminalBold(fmt::format("{}. {}", position, observation.Label)));
     std::vector<IssueField> fields{
         {"Severity", observation.Severity},
         {"Type", observation.Type},
@@ -110,11 +105,11 @@ void renderObservation(size_t position, const Observation& observation) {
         fields.push_back({"Occurrences", formatProjectRequestCount(observation.Occurrences)});
     if (!observation.LastSeen.empty()) fields.push_back({"Last seen", observation.LastSeen + " UTC"});
     if (!observation.URL.empty()) fields.push_back({"UI URL", terminalURL(observation.URL)});
-    renderIssueFields("   ", fields);
+    renderIssueFields(out, "   ", fields);
 }
 
-void renderObservationDetails(const ObservationDetails& details) {
-    printCommandTitle("Quillmar Observation");
+void renderObservationDetails(Output& out, const ObservationDetails& details) {
+    printCommandTitle(out, "Quillmar Observation");
     std::vector<IssueField> fields{
         {"Project", details.Project},
         {"Environment", details.Environment},
@@ -128,20 +123,20 @@ void renderObservationDetails(const ObservationDetails& details) {
     fields.push_back({"Source", observationValueOrNotAvailable(details.Source)});
     if (details.Impact) fields.push_back({"Impact", std::to_string(*details.Impact) + "%"});
     if (!details.URL.empty()) fields.push_back({"UI URL", terminalURL(details.URL)});
-    renderIssueFields("", fields);
+    renderIssueFields(out, "", fields);
 
-    renderObservationDescription(details.Description);
-    renderObservationOrigins(details);
+    renderObservationDescription(out, details.Description);
+    renderObservationOrigins(out, details);
     if (details.Category == "bottleneck" || !details.RecentTraces.empty()) {
-        printCommandSectionTitle(fmt::format("RECENT TRACES ({})", details.RecentTraces.size()));
-        renderObservationTraces(details.RecentTraces);
+        printCommandSectionTitle(out, fmt::format("RECENT TRACES ({})", details.RecentTraces.size()));
+        renderObservationTraces(out, details.RecentTraces);
     }
-    printLine("");
+    out.line("");
 }
 
-void renderObservationTraces(const std::vector<ObservationTrace>& traces) {
+void renderObservationTraces(Output& out, const std::vector<ObservationTrace>& traces) {
     if (traces.empty()) {
-        printDimLine("No recent traces recorded for this bottleneck.");
+        out.dimLine("No recent traces recorded for this bottleneck.");
         return;
     }
     auto table = newServiceTable({Align::Left, Align::Left, Align::Left, Align::Right, Align::Right, Align::Left,
@@ -151,8 +146,8 @@ void renderObservationTraces(const std::vector<ObservationTrace>& traces) {
         table.appendRow({trace.HasCallgraph ? "yes" : "no", trace.Date, trace.ID,
                          formatProjectRequestCount(trace.ResponseTimeMs) + " ms", formatServiceMemory(trace.MemoryKB),
                          trace.Transaction, trace.Server, trace.Title});
-    table.render();
-    printDimLine("Inspect a trace: " + observationTraceCommand(traces.front().ID));
+    table.render(out);
+    out.dimLine("Inspect a trace: " + observationTraceCommand(traces.front().ID));
 }
 
 }  // namespace quillmar::commands

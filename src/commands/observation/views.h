@@ -3,14 +3,15 @@
 #include <cstddef>
 #include <vector>
 
+#include "term/output.h"
 #include "backend/observation_records.h"
 
 namespace quillmar::commands {
 
-void renderObservationList(const ObservationList& list);
-void renderObservation(size_t position, const Observation& observation);
-void renderObservationDetails(const ObservationDetails& details);
+void renderObservationList(Output& out, const ObservationList& list);
+void renderObservation(Output& out, size_t position, const Observation& observation);
+void renderObservationDetails(Output& out, const ObservationDetails& details);
 // The recent traces of a bottleneck and the command to inspect the first one.
-void renderObservationTraces(const std::vector<ObservationTrace>& traces);
+void renderObservationTraces(Output& out, const std::vector<ObservationTrace>& traces);
 
 }  // namespace quillmar::commands

@@ -12,6 +12,7 @@ void checkReportRange(int64_t minutes) {
 }
 
 void showProject(cli::Invocation& inv) {
+    Output& out = inv.out;
     const int64_t minutes = inv.flagInt("minutes");
     checkReportRange(minutes);
     const std::string& environment = inv.flagString("environment");
@@ -23,7 +24,7 @@ void showProject(cli::Invocation& inv) {
     if (!summary)
         throw backendFailure(summary.error(),
                              {.project = project.name, .missing = "Project " + goQuote(project.name) + " was not found."});
-    renderProjectSummary(*summary);
+    renderProjectSummary(out, *summary);
 }
 
 }  // namespace quillmar::commands

@@ -15,12 +15,7 @@ namespace quillmar::commands {
 
 namespace {
 
-void printLine(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    std::fputc('\n', stdout);
-}
 
-void printDimLine(const std::string& text) { printLine(terminalDim(text)); }
 
 // The default service first, the others by name.
 std::vector<ProjectMetric> sortedServices(const ProjectSummary& summary) {
@@ -35,7 +30,7 @@ std::vector<ProjectMetric> sortedServices(const ProjectSummary& summary) {
     return services;
 }
 
-void renderProjectMetrics(const ProjectSummary& summary) {
+void renderProjectMetrics(Output& out, const ProjectSummary& summary) {
     ServiceTable table = newServiceTable({Align::Left, Align::Right, Align::Right});
     table.setHeaders({"Name", "Requests", "95p Response Time"});
     for (const ProjectMetric& service : sortedServices(summary)) {
@@ -45,24 +40,24 @@ void renderProjectMetrics(const ProjectSummary& summary) {
             service.Requests > 0 ? fmt::format("{} ms", service.Percentile95p) : std::string("n/a");
         table.appendRow({name, formatProjectRequestCount(service.Requests), responseTime});
     }
-    table.render();
+    table.render(out);
 }
 
-void renderProjectEnvironments(const ProjectSummary& summary) {
+void renderProjectEnvironments(Output& out, const ProjectSummary& summary) {
     if (summary.Environments.size() < 2) return;
     std::vector<std::string> environments(summary.Environments.begin(), summary.Environments.end());
     std::sort(environments.begin(), environments.end());
-    printDimLine("Available environments: " + join(environments, ", "));
-    printDimLine("Query an environment: quillmar project " + shellQuote(summary.Name) +
+    out.dimLine("Available environments: " + join(environments, ", "));
+    out.dimLine("Query an environment: quillmar project " + shellQuote(summary.Name) +
                  " --environment=<environment>");
-    printLine("");
+    out.line("");
 }
 
-void renderProjectServiceSuggestion(const ProjectSummary& summary) {
+void renderProjectServiceSuggestion(Output& out, const ProjectSummary& summary) {
     const std::string service = projectSuggestedService(summary);
     if (service.empty()) return;
-    printDimLine("Next: " + projectServiceCommand(summary, service));
-    printLine("");
+    out.dimLine("Next: " + projectServiceCommand(summary, service));
+    out.line("");
 }
 
 }  // namespace
@@ -83,16 +78,16 @@ std::string projectServiceCommand(const ProjectSummary& summary, const std::stri
     return command;
 }
 
-void renderProjectSummary(const ProjectSummary& summary) {
-    printCommandTitle("Quillmar Project: " + summary.Name);
-    printLine("Metrics cover the last " + formatProjectRange(summary.RangeMinutes) + ".");
-    printCommandSectionTitle("SERVICES");
-    printDimLine("Environment: " + summary.Environment);
-    printLine("");
-    renderProjectMetrics(summary);
-    printLine("");
-    renderProjectEnvironments(summary);
-    renderProjectServiceSuggestion(summary);
+void renderProjectSummary(Output& out, const ProjectSummary& summary) {
+    printCommandTitle(out, "Quillmar Project: " + summary.Name);
+    out.line("Metrics cover the last " + formatProjectRange(summary.RangeMinutes) + ".");
+    printCommandSectionTitle(out, "SERVICES");
+    out.dimLine("Environment: " + summary.Environment);
+    out.line("");
+    renderProjectMetrics(out, summary);
+    out.line("");
+    renderProjectEnvironments(out, summary);
+    renderProjectServiceSuggestion(out, summary);
 }
 
 }  // namespace quillmar::commands

@@ -2,11 +2,12 @@
 // The `project` view: the services of a project and the next command to run.
 #include <string>
 
+#include "term/output.h"
 #include "backend/performance_records.h"
 
 namespace quillmar::commands {
 
-void renderProjectSummary(const ProjectSummary& summary);
+void renderProjectSummary(Output& out, const ProjectSummary& summary);
 
 // The default service when it is listed, else the first name in byte order,
 // else empty.

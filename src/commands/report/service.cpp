@@ -43,6 +43,7 @@ void addServiceContext(const GlobalSettings& settings, const Application& applic
 }  // namespace
 
 void showService(cli::Invocation& inv) {
+    Output& out = inv.out;
     const int64_t minutes = inv.flagInt("minutes");
     checkReportRange(minutes);
     const std::string& environment = inv.flagString("environment");
@@ -53,7 +54,7 @@ void showService(cli::Invocation& inv) {
 
     ServiceReport report = fetchServiceReport(settings, project, arguments.id, environment, minutes);
     addServiceContext(settings, project.application, minutes, report);
-    renderServiceReport(report);
+    renderServiceReport(out, report);
 }
 
 }  // namespace quillmar::commands

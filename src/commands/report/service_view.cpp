@@ -19,46 +19,41 @@ namespace quillmar::commands {
 
 namespace {
 
-void printLine(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    std::fputc('\n', stdout);
-}
 
-void printDimLine(const std::string& text) { printLine(terminalDim(text)); }
 
-void renderServiceObservations(const ServiceReport& report) {
-    printCommandSectionTitle("OBSERVATIONS");
-    renderIssueFields("  ", {{"Errors", formatProjectRequestCount(report.ObservationCounts.Errors)},
+void renderServiceObservations(Output& out, const ServiceReport& report) {
+    printCommandSectionTitle(out, "OBSERVATIONS");
+    renderIssueFields(out, "  ", {{"Errors", formatProjectRequestCount(report.ObservationCounts.Errors)},
                              {"Warnings", formatProjectRequestCount(report.ObservationCounts.Warnings)}});
-    if (!report.ObservationsURL.empty()) printDimLine("Observation screen: " + terminalURL(report.ObservationsURL));
-    printDimLine("Inspect observations: " + observationCommand(report.Project, report.Name, report.Environment));
+    if (!report.ObservationsURL.empty()) out.dimLine("Observation screen: " + terminalURL(report.ObservationsURL));
+    out.dimLine("Inspect observations: " + observationCommand(report.Project, report.Name, report.Environment));
 }
 
-void renderServiceIncidents(const ServiceReport& report) {
-    printCommandSectionTitle("INCIDENTS");
-    renderIssueFields("  ", {{"Open", formatProjectRequestCount(report.OpenIncidentCount)}});
-    if (!report.IncidentsURL.empty()) printDimLine("Incident screen: " + terminalURL(report.IncidentsURL));
-    printDimLine("Inspect incidents: " +
+void renderServiceIncidents(Output& out, const ServiceReport& report) {
+    printCommandSectionTitle(out, "INCIDENTS");
+    renderIssueFields(out, "  ", {{"Open", formatProjectRequestCount(report.OpenIncidentCount)}});
+    if (!report.IncidentsURL.empty()) out.dimLine("Incident screen: " + terminalURL(report.IncidentsURL));
+    out.dimLine("Inspect incidents: " +
                  incidentListCommand(report.Project, report.Name, report.Environment, "open", 1));
 }
 
-void renderServiceEvents(const ServiceReport& report) {
-    printCommandSectionTitle("RELEASES AND MARKERS");
-    renderEventItems(report.Events);
-    printDimLine("Inspect events: " + eventListCommand(report.Project, report.Name, report.Environment,
+void renderServiceEvents(Output& out, const ServiceReport& report) {
+    printCommandSectionTitle(out, "RELEASES AND MARKERS");
+    renderEventItems(out, report.Events);
+    out.dimLine("Inspect events: " + eventListCommand(report.Project, report.Name, report.Environment,
                                                        report.RangeMinutes, 1, report.RangeEnd));
 }
 
-void renderServiceTransactionSuggestions(const ServiceReport& report) {
+void renderServiceTransactionSuggestions(Output& out, const ServiceReport& report) {
     if (report.CriticalTransactions.empty()) return;
-    printDimLine("Inspect critical transactions:");
-    printDimLine("  quillmar transaction " + shellQuote(report.Project) + " <id>");
+    out.dimLine("Inspect critical transactions:");
+    out.dimLine("  quillmar transaction " + shellQuote(report.Project) + " <id>");
 }
 
-void renderServiceCriticalTransactions(const ServiceReport& report) {
-    printCommandSectionTitle("CRITICAL TRANSACTIONS");
+void renderServiceCriticalTransactions(Output& out, const ServiceReport& report) {
+    printCommandSectionTitle(out, "CRITICAL TRANSACTIONS");
     if (report.CriticalTransactions.empty()) {
-        printDimLine("No critical transactions recorded.");
+        out.dimLine("No critical transactions recorded.");
         return;
     }
     ServiceTable table = newServiceTable(
@@ -71,30 +66,30 @@ void renderServiceCriticalTransactions(const ServiceReport& report) {
                          formatMillisecondCell(transaction.Requests, transaction.MaxMs),
                          formatServiceMemory(transaction.MemoryKB), formatServicePercentage(transaction.Impact)});
     }
-    table.render();
-    renderServiceTransactionSuggestions(report);
+    table.render(out);
+    renderServiceTransactionSuggestions(out, report);
 }
 
 }  // namespace
 
-void renderServicePerformance(int64_t requests, double failureRate, int64_t averageMs, int64_t percentile95pMs) {
-    printCommandSectionTitle("PERFORMANCE");
+void renderServicePerformance(Output& out, int64_t requests, double failureRate, int64_t averageMs, int64_t percentile95pMs) {
+    printCommandSectionTitle(out, "PERFORMANCE");
     ServiceTable table = newServiceTable({Align::Right, Align::Right, Align::Right, Align::Right});
     table.setHeaders({"Requests", "Failure Rate", "Average", "95p"});
     table.appendRow({formatProjectRequestCount(requests), formatServicePercentage(failureRate),
                      formatMillisecondCell(requests, averageMs), formatMillisecondCell(requests, percentile95pMs)});
-    table.render();
+    table.render(out);
 }
 
-void renderServiceDownstream(const ServiceDownstreamMetrics& downstream) {
-    printCommandSectionTitle("LAYER AVERAGES");
+void renderServiceDownstream(Output& out, const ServiceDownstreamMetrics& downstream) {
+    printCommandSectionTitle(out, "LAYER AVERAGES");
     if (downstream.empty()) {
-        printLine("  " + terminalDim("No layer averages recorded."));
+        out.line("  " + terminalDim("No layer averages recorded."));
         return;
     }
     std::vector<IssueField> fields;
     for (const auto& [layer, metric] : downstream) fields.push_back({layerLabel(layer), formatLayerCell(metric.AverageMs)});
-    renderIssueFields("  ", fields);
+    renderIssueFields(out, "  ", fields);
 }
 
 std::vector<std::string> serviceTimeSlotDownstreamLayers(const std::vector<ServiceTimeSlot>& timeSlots) {
@@ -104,10 +99,10 @@ std::vector<std::string> serviceTimeSlotDownstreamLayers(const std::vector<Servi
     return {layers.begin(), layers.end()};
 }
 
-void renderServiceTimeSlots(const std::vector<ServiceTimeSlot>& timeSlots) {
-    printCommandSectionTitle(fmt::format("TIME SLOTS ({})", timeSlots.size()));
+void renderServiceTimeSlots(Output& out, const std::vector<ServiceTimeSlot>& timeSlots) {
+    printCommandSectionTitle(out, fmt::format("TIME SLOTS ({})", timeSlots.size()));
     if (timeSlots.empty()) {
-        printDimLine("No time-slot data recorded.");
+        out.dimLine("No time-slot data recorded.");
         return;
     }
     const std::vector<std::string> layers = serviceTimeSlotDownstreamLayers(timeSlots);
@@ -130,22 +125,22 @@ void renderServiceTimeSlots(const std::vector<ServiceTimeSlot>& timeSlots) {
         }
         table.appendRow(std::move(row));
     }
-    table.render();
+    table.render(out);
 }
 
-void renderServiceReport(const ServiceReport& report) {
-    printCommandTitle("Quillmar Service: " + report.Name);
-    printLine("Metrics cover the last " + formatProjectRange(report.RangeMinutes) + ".");
-    printDimLine("Project: " + report.Project);
-    printDimLine("Environment: " + report.Environment);
-    renderServicePerformance(report.Requests, report.FailureRate, report.AverageMs, report.Percentile95pMs);
-    renderServiceObservations(report);
-    renderServiceIncidents(report);
-    renderServiceEvents(report);
-    renderServiceDownstream(report.Downstream);
-    renderServiceTimeSlots(report.TimeSlots);
-    renderServiceCriticalTransactions(report);
-    printLine("");
+void renderServiceReport(Output& out, const ServiceReport& report) {
+    printCommandTitle(out, "Quillmar Service: " + report.Name);
+    out.line("Metrics cover the last " + formatProjectRange(report.RangeMinutes) + ".");
+    out.dimLine("Project: " + report.Project);
+    out.dimLine("Environment: " + report.Environment);
+    renderServicePerformance(out, report.Requests, report.FailureRate, report.AverageMs, report.Percentile95pMs);
+    renderServiceObservations(out, report);
+    renderServiceIncidents(out, report);
+    renderServiceEvents(out, report);
+    renderServiceDownstream(out, report.Downstream);
+    renderServiceTimeSlots(out, report.TimeSlots);
+    renderServiceCriticalTransactions(out, report);
+    out.line("");
 }
 
 }  // namespace quillmar::commands

@@ -4,18 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "term/output.h"
 #include "backend/performance_records.h"
 
 namespace quillmar::commands {
 
-void renderServiceReport(const ServiceReport& report);
+void renderServiceReport(Output& out, const ServiceReport& report);
 
 // The one-row table of requests, failure rate, average and 95th percentile.
-void renderServicePerformance(int64_t requests, double failureRate, int64_t averageMs, int64_t percentile95pMs);
+void renderServicePerformance(Output& out, int64_t requests, double failureRate, int64_t averageMs, int64_t percentile95pMs);
 // The "LAYER AVERAGES" section.
-void renderServiceDownstream(const ServiceDownstreamMetrics& downstream);
+void renderServiceDownstream(Output& out, const ServiceDownstreamMetrics& downstream);
 // The "TIME SLOTS (n)" section.
-void renderServiceTimeSlots(const std::vector<ServiceTimeSlot>& timeSlots);
+void renderServiceTimeSlots(Output& out, const std::vector<ServiceTimeSlot>& timeSlots);
 
 // Every layer key of any slot, in ascending byte order.
 std::vector<std::string> serviceTimeSlotDownstreamLayers(const std::vector<ServiceTimeSlot>& timeSlots);

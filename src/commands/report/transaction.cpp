@@ -36,6 +36,7 @@ TransactionReport fetchTransactionReport(const GlobalSettings& settings, const R
 }  // namespace
 
 void showTransaction(cli::Invocation& inv) {
+    Output& out = inv.out;
     const int64_t minutes = inv.flagInt("minutes");
     checkReportRange(minutes);
     const ProjectAndId arguments = splitProjectAndId(inv.args);
@@ -61,7 +62,7 @@ void showTransaction(cli::Invocation& inv) {
     auto tracepoints = Tracepoints(settings, application, report.Service, report.Environment, id, true, 1);
     if (!tracepoints) throw backendFailure(tracepoints.error());
 
-    renderTransactionReport(report, *traces, errors->Issues, tracepoints->Tracepoints);
+    renderTransactionReport(out, report, *traces, errors->Issues, tracepoints->Tracepoints);
 }
 
 }  // namespace quillmar::commands

@@ -21,12 +21,7 @@ namespace {
 
 constexpr size_t kShownErrors = 3;
 
-void printLine(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    std::fputc('\n', stdout);
-}
 
-void printDimLine(const std::string& text) { printLine(terminalDim(text)); }
 
 bool occurredLater(const IssueSummary& a, const IssueSummary& b) {
     if (a.LastOccurred.unixSeconds != b.LastOccurred.unixSeconds)
@@ -48,34 +43,34 @@ std::vector<IssueSummary> latestTransactionErrors(const std::vector<IssueSummary
     return latest;
 }
 
-void renderTransactionErrors(const std::vector<IssueSummary>& errors, const std::string& project,
+void renderTransactionErrors(Output& out, const std::vector<IssueSummary>& errors, const std::string& project,
                              int64_t transactionID) {
     const std::vector<IssueSummary> latest = latestTransactionErrors(errors);
-    printCommandSectionTitle(fmt::format("LAST ERRORS ({})", latest.size()));
-    if (latest.empty()) printDimLine("No errors recorded for this transaction.");
+    printCommandSectionTitle(out, fmt::format("LAST ERRORS ({})", latest.size()));
+    if (latest.empty()) out.dimLine("No errors recorded for this transaction.");
     for (size_t i = 0; i < latest.size(); ++i) {
-        if (i > 0) printLine("");
-        renderIssueListItem(i + 1, latest[i], errorRendering);
+        if (i > 0) out.line("");
+        renderIssueListItem(out, i + 1, latest[i], errorRendering);
     }
-    printDimLine(fmt::format("List all errors for this transaction: quillmar error list {} --transaction {}",
+    out.dimLine(fmt::format("List all errors for this transaction: quillmar error list {} --transaction {}",
                              shellQuote(project), transactionID));
 }
 
-void renderTransactionTracepoints(const wire::List<Tracepoint>& tracepoints, const std::string& project) {
+void renderTransactionTracepoints(Output& out, const wire::List<Tracepoint>& tracepoints, const std::string& project) {
     ServiceTable table = newServiceTable({Align::Right, Align::Left, Align::Left, Align::Left});
     table.setHeaders({"ID", "Created", "Status", "Aggregated Trace"});
     for (const Tracepoint& tracepoint : tracepoints) {
         table.appendRow({std::to_string(tracepoint.ID), formatCreated(tracepoint.CreatedAt), tracepoint.Status,
                          tracepoint.AggregatedTrace ? tracepoint.AggregatedTrace->ID : std::string("-")});
     }
-    table.render();
+    table.render(out);
     if (!tracepoints.empty())
-        printDimLine("Inspect a tracepoint: " + tracepointShowCommand(project, tracepoints.front().ID));
+        out.dimLine("Inspect a tracepoint: " + tracepointShowCommand(project, tracepoints.front().ID));
 }
 
-void renderTransactionTraces(const std::vector<TransactionTrace>& traces) {
+void renderTransactionTraces(Output& out, const std::vector<TransactionTrace>& traces) {
     if (traces.empty()) {
-        printDimLine("No traces recorded for this transaction.");
+        out.dimLine("No traces recorded for this transaction.");
         return;
     }
     ServiceTable table =
@@ -86,29 +81,29 @@ void renderTransactionTraces(const std::vector<TransactionTrace>& traces) {
                          formatProjectRequestCount(trace.ResponseTimeMs) + " ms", formatServiceMemory(trace.MemoryKB),
                          trace.Title});
     }
-    table.render();
-    printDimLine("Inspect a trace: " + formatTraceShowCommand(traces.front().ID));
+    table.render(out);
+    out.dimLine("Inspect a trace: " + formatTraceShowCommand(traces.front().ID));
 }
 
-void renderTransactionReport(const TransactionReport& report, const std::vector<TransactionTrace>& traces,
+void renderTransactionReport(Output& out, const TransactionReport& report, const std::vector<TransactionTrace>& traces,
                              const std::vector<IssueSummary>& errors, const wire::List<Tracepoint>& tracepoints) {
-    printCommandTitle("Quillmar Transaction: " + report.Name);
-    printLine("Metrics cover the last " + formatProjectRange(report.RangeMinutes) + ".");
-    printDimLine("Project: " + report.Project);
-    printDimLine("Service: " + report.Service);
-    printDimLine("Environment: " + report.Environment);
-    printDimLine(fmt::format("Transaction ID: {}", report.ID));
-    renderServicePerformance(report.Requests, report.FailureRate, report.AverageMs, report.Percentile95pMs);
-    renderServiceDownstream(report.Downstream);
-    renderServiceTimeSlots(report.TimeSlots);
-    renderTransactionErrors(errors, report.Project, report.ID);
+    printCommandTitle(out, "Quillmar Transaction: " + report.Name);
+    out.line("Metrics cover the last " + formatProjectRange(report.RangeMinutes) + ".");
+    out.dimLine("Project: " + report.Project);
+    out.dimLine("Service: " + report.Service);
+    out.dimLine("Environment: " + report.Environment);
+    out.dimLine(fmt::format("Transaction ID: {}", report.ID));
+    renderServicePerformance(out, report.Requests, report.FailureRate, report.AverageMs, report.Percentile95pMs);
+    renderServiceDownstream(out, report.Downstream);
+    renderServiceTimeSlots(out, report.TimeSlots);
+    renderTransactionErrors(out, errors, report.Project, report.ID);
     if (!tracepoints.empty()) {
-        printCommandSectionTitle(fmt::format("TRACEPOINTS WITH CALLGRAPHS ({})", tracepoints.size()));
-        renderTransactionTracepoints(tracepoints, report.Project);
+        printCommandSectionTitle(out, fmt::format("TRACEPOINTS WITH CALLGRAPHS ({})", tracepoints.size()));
+        renderTransactionTracepoints(out, tracepoints, report.Project);
     }
-    printCommandSectionTitle(fmt::format("LAST TRACES ({})", traces.size()));
-    renderTransactionTraces(traces);
-    printLine("");
+    printCommandSectionTitle(out, fmt::format("LAST TRACES ({})", traces.size()));
+    renderTransactionTraces(out, traces);
+    out.line("");
 }
 
 }  // namespace quillmar::commands

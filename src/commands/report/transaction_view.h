@@ -5,21 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "term/output.h"
 #include "backend/issue_records.h"
 #include "backend/performance_records.h"
 #include "backend/tracepoint_records.h"
 
 namespace quillmar::commands {
 
-void renderTransactionReport(const TransactionReport& report, const std::vector<TransactionTrace>& traces,
+void renderTransactionReport(Output& out, const TransactionReport& report, const std::vector<TransactionTrace>& traces,
                              const std::vector<IssueSummary>& errors, const wire::List<Tracepoint>& tracepoints);
 
 // The three most recent errors, newest first (ties keep the backend's order).
 std::vector<IssueSummary> latestTransactionErrors(const std::vector<IssueSummary>& errors);
 
-void renderTransactionErrors(const std::vector<IssueSummary>& errors, const std::string& project,
+void renderTransactionErrors(Output& out, const std::vector<IssueSummary>& errors, const std::string& project,
                              int64_t transactionID);
-void renderTransactionTracepoints(const wire::List<Tracepoint>& tracepoints, const std::string& project);
-void renderTransactionTraces(const std::vector<TransactionTrace>& traces);
+void renderTransactionTracepoints(Output& out, const wire::List<Tracepoint>& tracepoints, const std::string& project);
+void renderTransactionTraces(Output& out, const std::vector<TransactionTrace>& traces);
 
 }  // namespace quillmar::commands

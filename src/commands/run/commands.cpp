@@ -45,7 +45,6 @@ Notes:
   systems that support this (Linux). On Darwin/MacOS the exit code 4 is returned
   when an error occurred during the execution of the command.)";
 
-void print(const std::string& text) { std::fputs(text.c_str(), stdout); }
 
 int drawSamplingNumber() {
     std::random_device seed;
@@ -53,32 +52,32 @@ int drawSamplingNumber() {
     return std::uniform_int_distribution<int>(0, 99)(generator);
 }
 
-void printProjectNotInferred(const GlobalSettings& settings, const std::string& executable) {
-    std::string out = fmt::format(
+void printProjectNotInferred(Output& out, const GlobalSettings& settings, const std::string& executable) {
+    std::string rendered = fmt::format(
         "No valid project name was specified and inferring a project from the '{}' command implicitly failed. "
         "Specify a project explicitly:\n\n"
         "  quillmar run acme/myproject42 php myscript.php\n\n"
         "You currently have the following projects configured:\n",
         executable);
-    for (const auto& [name, app] : settings.Applications) out += "  - " + name + "\n";
-    out += "\nIf a project is missing from the list, the list of projects needs can be updated by running:\n\n"
+    for (const auto& [name, app] : settings.Applications) rendered += "  - " + name + "\n";
+    rendered += "\nIf a project is missing from the list, the list of projects needs can be updated by running:\n\n"
            "  quillmar import\n\n";
-    out += "Visit " + importSettingsPageURL(settings.Endpoint()) + " for more information.\n\n";
-    out += "Skipping profiling, but executing command.\n";
-    print(out);
+    rendered += "Visit " + importSettingsPageURL(settings.Endpoint()) + " for more information.\n\n";
+    rendered += "Skipping profiling, but executing command.\n";
+    out.write(rendered);
 }
 
 // The session and reference of this run, or an empty session when the run is
 // not profiled; prints why not.
-ProfilingHash requestProfilingHashFor(const GlobalSettings& settings, const SetupDataProvider& provider,
+ProfilingHash requestProfilingHashFor(Output& out, const GlobalSettings& settings, const SetupDataProvider& provider,
                                       const std::string& projectName, const std::string& executable) {
-    if (auto checked = ValidateProfilingPreconditions(settings, provider, projectName, executable); !checked) {
-        print("ERROR: " + checked.errorText() + "\nSkipping profiling, but executing command.\n");
+    if (auto checked = ValidateProfilingPreconditions(out, settings, provider, projectName, executable); !checked) {
+        out.write("ERROR: " + checked.errorText() + "\nSkipping profiling, but executing command.\n");
         return {};
     }
     auto hash = RequestProfilingHash(settings, projectName);
     if (!hash) {
-        print("ERROR while generating profiling token: " + hash.errorText() +
+        out.write("ERROR while generating profiling token: " + hash.errorText() +
               "\nSkipping profiling, but executing command.\n");
         return {};
     }
@@ -86,17 +85,18 @@ ProfilingHash requestProfilingHashFor(const GlobalSettings& settings, const Setu
 }
 
 void run(cli::Invocation& inv) {
+    Output& out = inv.out;
     int64_t sampling = std::clamp<int64_t>(inv.flagInt("sampling"), 0, 100);
     bool chatty = inv.flagBool("output");
     std::string format = inv.flagString("format");
     if (inv.args.empty()) {
-        print("Command to profile is missing.\n"
+        out.write("Command to profile is missing.\n"
               "Append the command arguments to 'quillmar run', for example:\n"
               "  quillmar run acme/myproject42 php myscript.php\n");
         throw cli::NewUsageError(2, "Missing arguments");
     }
 
-    GlobalSettings settings = loadSettingsWithNotice(SettingsNotice::RunningTraces);
+    GlobalSettings settings = loadSettingsWithNotice(out, SettingsNotice::RunningTraces);
     std::vector<std::string> envs = processEnvironment();
 
     CommandLineArgumentsParser parser(settings);
@@ -125,10 +125,10 @@ void run(cli::Invocation& inv) {
     bool effectiveShowDetails = false;
     auto app = settings.Applications.find(projectName);
     if (app != settings.Applications.end()) {
-        effectiveShowDetails = resolveShowDetailsAvailability(settings, inv.flagBool("show-details"), app->second);
-        hash = requestProfilingHashFor(settings, *setupDataProvider, projectName, executable);
+        effectiveShowDetails = resolveShowDetailsAvailability(out, settings, inv.flagBool("show-details"), app->second);
+        hash = requestProfilingHashFor(out, settings, *setupDataProvider, projectName, executable);
     } else {
-        printProjectNotInferred(settings, executable);
+        printProjectNotInferred(out, settings, executable);
     }
 
     bool profile = drawSamplingNumber() < sampling && !hash.Session.empty();
@@ -136,14 +136,14 @@ void run(cli::Invocation& inv) {
     if (profile)
         command = prepareProfiledCommand(executable, parsed->commandArguments, std::move(command.environment),
                                          hash.Session, hash.Uuid);
-    printSudoWarningIfNeeded(executable, parsed->commandArguments);
-    auto commandReturn = Exec(*absoluteExecutablePath, command.arguments, command.environment, chatty);
+    printSudoWarningIfNeeded(out, executable, parsed->commandArguments);
+    auto commandReturn = Exec(out, *absoluteExecutablePath, command.arguments, command.environment, chatty);
 
     if (profile) {
-        awaitTraceSummary(settings, projectName, app->second, hash.Uuid,
+        awaitTraceSummary(out, settings, projectName, app->second, hash.Uuid,
                           runSummaryOptions{format, effectiveShowDetails, chatty});
     } else if (!chatty) {
-        printProgramOutputHint(projectName);
+        printProgramOutputHint(out, projectName);
     }
     if (commandReturn) throw *commandReturn;
 }

@@ -6,22 +6,21 @@
 
 namespace quillmar::commands {
 
-std::optional<cli::CommandError> Exec(const std::string& absoluteExecutablePath,
+std::optional<cli::CommandError> Exec(Output& out, const std::string& absoluteExecutablePath,
                                       const std::vector<std::string>& arguments,
                                       const std::vector<std::string>& environment, bool chatty) {
     std::vector<std::string> argv{absoluteExecutablePath};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     // Whatever the CLI printed so far must come before the child's output.
-    std::fflush(stdout);
+    out.flush();
     auto outcome = runChild(absoluteExecutablePath, argv, environment,
                             chatty ? ChildOutput::Inherit : ChildOutput::Discard);
     if (outcome.succeeded()) return std::nullopt;
 
     int status = !outcome.started ? 4 : outcome.signaled ? -1 : outcome.exitStatus;
     if (!chatty)
-        std::fputs("Re-run this command with the output flag 'quillmar run -o ...' to show stdout/stderr streams to "
-                   "find the error.\n",
-                   stdout);
+        out.write("Re-run this command with the output flag 'quillmar run -o ...' to show stdout/stderr streams to "
+                   "find the error.\n");
     return cli::NewCommandError(status, outcome.terminationText());
 }
 

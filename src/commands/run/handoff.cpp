@@ -35,7 +35,7 @@ bool preserveEnvEnabled(const std::vector<std::string>& arguments) {
     return false;
 }
 
-void printSudoWarningIfNeeded(const std::string& executable, const std::vector<std::string>& arguments) {
+void printSudoWarningIfNeeded(Output& out, const std::string& executable, const std::vector<std::string>& arguments) {
     if (executable != "sudo" || preserveEnvEnabled(arguments)) return;
     std::string warning = "\n";
     warning.append(kRed);
@@ -44,7 +44,7 @@ void printSudoWarningIfNeeded(const std::string& executable, const std::vector<s
         "the profiling to the command. You have to preserve the environment variables by passing -E or "
         "--preserve-env flag to sudo.";
     warning.append(kReset);
-    std::fputs(warning.c_str(), stdout);
+    out.write(warning);
 }
 
 }  // namespace quillmar::commands

@@ -3,6 +3,7 @@
 // curl, wget and HTTPie, environment variables for everything else.
 #include <string>
 #include <vector>
+#include "term/output.h"
 
 namespace quillmar::commands {
 
@@ -20,6 +21,6 @@ ProfiledCommand prepareProfiledCommand(const std::string& executable, const std:
 bool preserveEnvEnabled(const std::vector<std::string>& arguments);
 
 // The red warning for a sudo that drops QUILLMAR_SESSION; prints nothing otherwise.
-void printSudoWarningIfNeeded(const std::string& executable, const std::vector<std::string>& arguments);
+void printSudoWarningIfNeeded(Output& out, const std::string& executable, const std::vector<std::string>& arguments);
 
 }  // namespace quillmar::commands

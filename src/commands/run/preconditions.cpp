@@ -10,11 +10,11 @@
 
 namespace quillmar::commands {
 
-Status ValidateProfilingPreconditions(const GlobalSettings& settings, const SetupDataProvider& provider,
+Status ValidateProfilingPreconditions(Output& out, const GlobalSettings& settings, const SetupDataProvider& provider,
                                       const std::string& projectName, const std::string& executable) {
     if (!IsPhpExecutable(executable)) return success();
     if (auto setup = ValidatePhpCliSetup(provider); !setup) {
-        fmt::print(stdout,
+        out.print(
                    "WARNING: failed to validate quillmar PHP CLI setup - {}.\n"
                    "Attempt to start profiling but changes to Quillmar PHP extension configuration might be "
                    "necessary to get a result.\n",
@@ -29,15 +29,13 @@ Status ValidateProfilingPreconditions(const GlobalSettings& settings, const Setu
     return success();
 }
 
-bool resolveShowDetailsAvailability(const GlobalSettings& settings, bool requested, const Application& application) {
+bool resolveShowDetailsAvailability(Output& out, const GlobalSettings& settings, bool requested, const Application& application) {
     if (!requested || application.HasAiAgentsFeature) return requested;
-    printCommandSectionTitle("Show Details");
-    std::fputs((terminalDim("The '--show-details' flag is only available when AI Agents beta is enabled for this "
+    printCommandSectionTitle(out, "Show Details");
+    out.write((terminalDim("The '--show-details' flag is only available when AI Agents beta is enabled for this "
                             "project.") +
-                "\n")
-                   .c_str(),
-               stdout);
-    printAiAgentsFeatureFlagNotice(settings, false, application);
+                "\n"));
+    printAiAgentsFeatureFlagNotice(out, settings, false, application);
     return false;
 }
 

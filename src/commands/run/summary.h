@@ -3,6 +3,7 @@
 // it (text or JSON) and remembering it in the run history.
 #include <string>
 
+#include "term/output.h"
 #include "backend/run_history.h"
 #include "backend/settings.h"
 
@@ -15,13 +16,13 @@ struct runSummaryOptions {
 };
 
 // Polls up to five times, one second apart, then renders what arrived.
-void awaitTraceSummary(const GlobalSettings& settings, const std::string& projectName, const Application& application,
+void awaitTraceSummary(Output& out, const GlobalSettings& settings, const std::string& projectName, const Application& application,
                        const std::string& reference, const runSummaryOptions& options);
 
 // The trace (without its span list) in front of `history`.
 wire::List<Trace> prependRunHistory(const wire::List<Trace>& history, const Trace& trace);
 
 // The "Program Output" section pointing at -o.
-void printProgramOutputHint(const std::string& projectName);
+void printProgramOutputHint(Output& out, const std::string& projectName);
 
 }  // namespace quillmar::commands

@@ -11,23 +11,23 @@ std::string aiAgentsBetaFeaturesURL(const std::string& endpoint, const std::stri
     return endpoint + "/settings/organizations/" + url::escapePathSegment(organization) + "/beta-features";
 }
 
-bool printAiAgentsFeatureFlagNotice(const GlobalSettings& settings, bool showEnabledMessage,
+bool printAiAgentsFeatureFlagNotice(Output& out, const GlobalSettings& settings, bool showEnabledMessage,
                                     const Application& application) {
     if (application.HasAiAgentsFeature) {
-        if (showEnabledMessage) successPrintf("AI Agents beta is already enabled for {}.\n", application.Organization);
+        if (showEnabledMessage) successPrintf(out, "AI Agents beta is already enabled for {}.\n", application.Organization);
         return true;
     }
-    failurePrintf("AI Agents beta is not enabled for {} yet.\n", application.Organization);
-    std::printf("     Enable it at: %s\n",
+    failurePrintf(out, "AI Agents beta is not enabled for {} yet.\n", application.Organization);
+    out.printf("     Enable it at: %s\n",
                 terminalURL(aiAgentsBetaFeaturesURL(settings.Endpoint(), application.Organization)).c_str());
     return false;
 }
 
-bool printAiAgentsActivationHint(const GlobalSettings& settings, const std::string& projectName) {
+bool printAiAgentsActivationHint(Output& out, const GlobalSettings& settings, const std::string& projectName) {
     if (projectName.empty()) return false;
     auto found = settings.Applications.find(projectName);
     if (found == settings.Applications.end()) return false;
-    return printAiAgentsFeatureFlagNotice(settings, true, found->second);
+    return printAiAgentsFeatureFlagNotice(out, settings, true, found->second);
 }
 
 }  // namespace quillmar::commands

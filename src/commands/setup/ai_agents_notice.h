@@ -2,6 +2,7 @@
 // The notice about the per-project "AI Agents beta" feature flag.
 #include <string>
 
+#include "term/output.h"
 #include "backend/settings.h"
 
 namespace quillmar::commands {
@@ -12,10 +13,10 @@ std::string aiAgentsBetaFeaturesURL(const std::string& endpoint, const std::stri
 // True when the application has the beta. Otherwise prints the "not enabled"
 // line and where to enable it; with `showEnabledMessage` an enabled beta is
 // confirmed with a success line.
-bool printAiAgentsFeatureFlagNotice(const GlobalSettings& settings, bool showEnabledMessage,
+bool printAiAgentsFeatureFlagNotice(Output& out, const GlobalSettings& settings, bool showEnabledMessage,
                                     const Application& application);
 
 // The notice for a project of the settings; false for an unknown or empty name.
-bool printAiAgentsActivationHint(const GlobalSettings& settings, const std::string& projectName);
+bool printAiAgentsActivationHint(Output& out, const GlobalSettings& settings, const std::string& projectName);
 
 }  // namespace quillmar::commands

@@ -9,8 +9,9 @@ namespace quillmar::commands {
 namespace {
 
 void runImport(cli::Invocation& invocation) {
-    printCommandTitle("Quillmar CLI Import");
-    runImportFlow(invocation.args, true);
+    Output& out = invocation.out;
+    printCommandTitle(out, "Quillmar CLI Import");
+    runImportFlow(out, invocation.args, true);
 }
 
 }  // namespace

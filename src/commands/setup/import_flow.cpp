@@ -22,22 +22,22 @@ struct ImportToken {
     bool refreshed = false;
 };
 
-std::string promptForToken() {
+std::string promptForToken(Output& out) {
     std::string& endpoint = sharedImportEndpoint();
     if (endpoint.empty()) endpoint = kDefaultEndpointBase;
-    failurePrintf("No Quillmar CLI settings found.\n");
-    std::printf("\nVisit %s to create a CLI token.\n", terminalURL(importSettingsPageURL(endpoint)).c_str());
-    std::fputs("Enter CLI token: ", stdout);
+    failurePrintf(out, "No Quillmar CLI settings found.\n");
+    out.printf("\nVisit %s to create a CLI token.\n", terminalURL(importSettingsPageURL(endpoint)).c_str());
+    out.write("Enter CLI token: ");
 
     auto answer = readSecretLine();
     if (!answer) throw cli::NewCommandError(1, "Could not read token from stdin: " + answer.errorText());
     if (answer->empty()) throw cli::NewCommandError(1, "Missing token to import settings");
     if (startsWith(*answer, "https://")) throw cli::NewUsageError(1, kUrlNotSupported);
-    std::fputs("\n", stdout);
+    out.write("\n");
     return *answer;
 }
 
-ImportToken getImportToken(const std::vector<std::string>& args) {
+ImportToken getImportToken(Output& out, const std::vector<std::string>& args) {
     if (args.size() == 1) {
         if (startsWith(args[0], "https://")) throw cli::NewUsageError(1, kUrlNotSupported);
         return {args[0], false};
@@ -49,7 +49,7 @@ ImportToken getImportToken(const std::vector<std::string>& args) {
             return {stored->Token, true};
         }
     }
-    return {promptForToken(), false};
+    return {promptForToken(out), false};
 }
 
 // Traces of the previous settings must not be compared with the new ones.
@@ -70,8 +70,8 @@ void addImportEndpointFlag(cli::Command& command) {
     flag.boundString = &sharedImportEndpoint();
 }
 
-void runImportFlow(const std::vector<std::string>& args, bool showProfilingHint) {
-    ImportToken token = getImportToken(args);
+void runImportFlow(Output& out, const std::vector<std::string>& args, bool showProfilingHint) {
+    ImportToken token = getImportToken(out, args);
 
     auto fetched = FetchGlobalSettings(token.token, sharedImportEndpoint());
     if (!fetched) throw cli::NewCommandError(2, "Could not import settings with given token: " + fetched.errorText());
@@ -82,9 +82,9 @@ void runImportFlow(const std::vector<std::string>& args, bool showProfilingHint)
         throw cli::NewCommandError(3, "Could not write settings to disk: " + saved.errorText());
     resetRunHistory();
 
-    if (token.refreshed) successPrintf("Refreshed Quillmar CLI settings.\n");
-    else successPrintf("Imported settings for Quillmar Profiler CLI.\n");
-    if (showProfilingHint) std::fputs("\nYou can now start profiling with 'quillmar run <args>'\n", stdout);
+    if (token.refreshed) successPrintf(out, "Refreshed Quillmar CLI settings.\n");
+    else successPrintf(out, "Imported settings for Quillmar Profiler CLI.\n");
+    if (showProfilingHint) out.write("\nYou can now start profiling with 'quillmar run <args>'\n");
 }
 
 }  // namespace quillmar::commands

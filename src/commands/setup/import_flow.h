@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "term/output.h"
 #include "cli/command.h"
 
 namespace quillmar::commands {
@@ -17,6 +18,6 @@ void addImportEndpointFlag(cli::Command& command);
 
 // Token from `args` (at most one), the stored settings, or the prompt; then
 // fetch, save, and reset the run history. Throws CommandError.
-void runImportFlow(const std::vector<std::string>& args, bool showProfilingHint);
+void runImportFlow(Output& out, const std::vector<std::string>& args, bool showProfilingHint);
 
 }  // namespace quillmar::commands

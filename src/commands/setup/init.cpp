@@ -23,22 +23,23 @@ std::string readFlagOrEnv(const std::string& flagValue, const char* variable) {
 }
 
 void runInit(cli::Invocation& invocation) {
-    printCommandTitle("Quillmar CLI Setup");
+    Output& out = invocation.out;
+    printCommandTitle(out, "Quillmar CLI Setup");
     std::string token = readFlagOrEnv(invocation.flagString("api-token"), "QUILLMAR_INIT_API_TOKEN");
     std::string explicitProject = readFlagOrEnv(invocation.flagString("project"), "QUILLMAR_INIT_PROJECT");
 
     if (!token.empty()) {
-        runImportFlow({token}, false);
+        runImportFlow(out, {token}, false);
     } else if (HasGlobalSettings()) {
         auto path = GlobalSettingsFile();
-        successPrintf("CLI token configured {}\n", terminalDim("(" + (path ? *path : std::string()) + ")"));
+        successPrintf(out, "CLI token configured {}\n", terminalDim("(" + (path ? *path : std::string()) + ")"));
     } else {
-        runImportFlow({}, false);
+        runImportFlow(out, {}, false);
     }
 
-    ConfiguredProject project = configureProject(explicitProject, invocation.flagBool("reinitialize"));
-    if (printAiAgentsActivationHint(project.settings, project.name))
-        offerAiAgentFilesInstallation(project.settings, project.name);
+    ConfiguredProject project = configureProject(out, explicitProject, invocation.flagBool("reinitialize"));
+    if (printAiAgentsActivationHint(out, project.settings, project.name))
+        offerAiAgentFilesInstallation(out, project.settings, project.name);
 }
 
 }  // namespace

@@ -30,55 +30,55 @@ cli::CommandError writeFailure(const Error& error) {
     return cli::NewCommandError(3, "Could not write project configuration to disk: " + error.text);
 }
 
-void saveRepositoryProject(const ProjectChoice& choice, const std::string& name) {
+void saveRepositoryProject(Output& out, const ProjectChoice& choice, const std::string& name) {
     if (auto written = WriteProjectSettings(choice.context.GitRoot, name); !written) throw writeFailure(written.error());
-    successPrintf("Saved Quillmar project {} to {}\n", name, terminalDim(choice.projectFile()));
+    successPrintf(out, "Saved Quillmar project {} to {}\n", name, terminalDim(choice.projectFile()));
 }
 
-void saveGlobalProject(const ProjectChoice& choice, const std::string& name) {
+void saveGlobalProject(Output& out, const ProjectChoice& choice, const std::string& name) {
     if (auto written = WriteGlobalProjectSettings(name); !written) throw writeFailure(written.error());
-    successPrintf("Saved global Quillmar project {} to {}\n", name, terminalDim(choice.settingsFile));
+    successPrintf(out, "Saved global Quillmar project {} to {}\n", name, terminalDim(choice.settingsFile));
 }
 
-void configureExplicitRepositoryProject(const ProjectChoice& choice, const std::string& name) {
+void configureExplicitRepositoryProject(Output& out, const ProjectChoice& choice, const std::string& name) {
     const auto& context = choice.context;
     if (!choice.reinitialize && context.HasProjectSettings && context.ProjectSettings.Project == name) {
-        successPrintf("Default project configured for this repository: {} {}\n", name,
+        successPrintf(out, "Default project configured for this repository: {} {}\n", name,
                       inParentheses(choice.projectFile()));
         return;
     }
-    saveRepositoryProject(choice, name);
+    saveRepositoryProject(out, choice, name);
 }
 
-void configureExplicitGlobalProject(const ProjectChoice& choice, const std::string& name) {
+void configureExplicitGlobalProject(Output& out, const ProjectChoice& choice, const std::string& name) {
     const auto& context = choice.context;
     if (!choice.reinitialize && context.HasGlobalProjectSettings && context.GlobalProjectSettings.Project == name) {
-        successPrintf("Default project globally configured: {} {}\n", name, inParentheses(choice.settingsFile));
+        successPrintf(out, "Default project globally configured: {} {}\n", name, inParentheses(choice.settingsFile));
         return;
     }
-    saveGlobalProject(choice, name);
+    saveGlobalProject(out, choice, name);
 }
 
-void configureExplicitProject(const ProjectChoice& choice, const std::string& name) {
+void configureExplicitProject(Output& out, const ProjectChoice& choice, const std::string& name) {
     if (!choice.known(name)) throw cli::NewCommandError(1, "Unknown Quillmar project " + goQuote(name));
-    if (choice.context.HasGitRoot) configureExplicitRepositoryProject(choice, name);
-    else configureExplicitGlobalProject(choice, name);
+    if (choice.context.HasGitRoot) configureExplicitRepositoryProject(out, choice, name);
+    else configureExplicitGlobalProject(out, choice, name);
 }
 
 // The default that is already configured and still accessible, if any.
-std::optional<std::string> keptDefault(const ProjectChoice& choice) {
+std::optional<std::string> keptDefault(Output& out, const ProjectChoice& choice) {
     const auto& context = choice.context;
     if (choice.reinitialize) return std::nullopt;
     if (context.HasGitRoot) {
         if (context.HasProjectSettings && choice.known(context.ProjectSettings.Project)) {
-            successPrintf("Default project configured for this repository: {} {}\n", context.ProjectSettings.Project,
+            successPrintf(out, "Default project configured for this repository: {} {}\n", context.ProjectSettings.Project,
                           inParentheses(choice.projectFile()));
             return context.ProjectSettings.Project;
         }
         return std::nullopt;
     }
     if (context.HasGlobalProjectSettings && choice.known(context.GlobalProjectSettings.Project)) {
-        successPrintf("Default project globally configured: {} {}\n", context.GlobalProjectSettings.Project,
+        successPrintf(out, "Default project globally configured: {} {}\n", context.GlobalProjectSettings.Project,
                       inParentheses(choice.settingsFile));
         return context.GlobalProjectSettings.Project;
     }
@@ -102,28 +102,28 @@ std::optional<size_t> parseProjectNumber(const std::string& answer, size_t count
     return number;
 }
 
-std::string askForProject(const ProjectChoice& choice, const std::vector<std::string>& names) {
-    printCommandSectionTitle(choice.context.HasGitRoot ? "Select a Quillmar project for this repository"
+std::string askForProject(Output& out, const ProjectChoice& choice, const std::vector<std::string>& names) {
+    printCommandSectionTitle(out, choice.context.HasGitRoot ? "Select a Quillmar project for this repository"
                                                        : "Select a global default Quillmar project");
     for (size_t i = 0; i < names.size(); ++i)
-        std::printf("  %zu. %s%s\n", i + 1, names[i].c_str(), currentDefaultMarker(choice.context, names[i]).c_str());
-    std::fputs("Enter project number: ", stdout);
+        out.printf("  %zu. %s%s\n", i + 1, names[i].c_str(), currentDefaultMarker(choice.context, names[i]).c_str());
+    out.write("Enter project number: ");
 
     auto answer = readTrimmedLine();
     if (!answer) throw cli::NewCommandError(1, "Could not read project selection from stdin: " + answer.errorText());
     auto number = parseProjectNumber(*answer, names.size());
     if (!number) throw cli::NewCommandError(1, "Invalid project selection");
-    std::fputs("\n", stdout);
+    out.write("\n");
 
     const std::string& name = names[*number - 1];
-    if (choice.context.HasGitRoot) saveRepositoryProject(choice, name);
-    else saveGlobalProject(choice, name);
+    if (choice.context.HasGitRoot) saveRepositoryProject(out, choice, name);
+    else saveGlobalProject(out, choice, name);
     return name;
 }
 
 }  // namespace
 
-ConfiguredProject configureProject(const std::string& explicitProject, bool reinitialize) {
+ConfiguredProject configureProject(Output& out, const std::string& explicitProject, bool reinitialize) {
     SettingsContext context = LoadSettingsContext();
     auto refreshed = GetGlobalSettings();
     if (!refreshed) throw cli::NewCommandError(2, "Could not refresh CLI settings: " + refreshed.errorText());
@@ -140,12 +140,12 @@ ConfiguredProject configureProject(const std::string& explicitProject, bool rein
     ProjectChoice choice{context, result.settings, settingsFile ? *settingsFile : std::string(), reinitialize};
 
     if (!explicitProject.empty()) {
-        configureExplicitProject(choice, explicitProject);
+        configureExplicitProject(out, choice, explicitProject);
         result.name = explicitProject;
-    } else if (auto kept = keptDefault(choice)) {
+    } else if (auto kept = keptDefault(out, choice)) {
         result.name = *kept;
     } else {
-        result.name = askForProject(choice, names);
+        result.name = askForProject(out, choice, names);
     }
     return result;
 }

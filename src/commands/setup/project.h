@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backend/settings.h"
+#include "term/output.h"
 
 namespace quillmar::commands {
 
@@ -14,6 +15,6 @@ struct ConfiguredProject {
 
 // Keeps a valid configured default unless `reinitialize`; otherwise uses
 // `explicitProject` or asks on standard input. Throws CommandError.
-ConfiguredProject configureProject(const std::string& explicitProject, bool reinitialize);
+ConfiguredProject configureProject(Output& out, const std::string& explicitProject, bool reinitialize);
 
 }  // namespace quillmar::commands

@@ -15,12 +15,13 @@ namespace {
 
 constexpr const char* kSkillTitle = "Quillmar SKILL";
 
-void showSkillStatus(cli::Invocation&) {
+void showSkillStatus(cli::Invocation& invocation) {
+    Output& out = invocation.out;
     AiAgentFiles files = requireAiAgentFiles();
-    printCommandTitle(kSkillTitle);
+    printCommandTitle(out, kSkillTitle);
     skillStatusReport report = inspectSkillStatus(files.SkillsMarkdown);
-    renderSkillStatusReport(report);
-    renderSkillStatusHints(report.projectStatuses, report.globalStatuses);
+    renderSkillStatusReport(out, report);
+    renderSkillStatusHints(out, report.projectStatuses, report.globalStatuses);
 }
 
 bool needsUpdate(const skillLocationStatus& status) {
@@ -38,12 +39,13 @@ void markSkillUpdateResults(std::vector<skillLocationStatus>& statuses) {
     }
 }
 
-void updateSkills(cli::Invocation&) {
+void updateSkills(cli::Invocation& invocation) {
+    Output& out = invocation.out;
     AiAgentFiles files = requireAiAgentFiles();
     skillStatusReport report = inspectSkillStatus(files.SkillsMarkdown);
     if (!anySkillInstalled(report.allStatuses())) {
-        printCommandTitle(kSkillTitle);
-        renderSkillStatusHints(report.projectStatuses, report.globalStatuses);
+        printCommandTitle(out, kSkillTitle);
+        renderSkillStatusHints(out, report.projectStatuses, report.globalStatuses);
         return;
     }
 
@@ -54,9 +56,9 @@ void updateSkills(cli::Invocation&) {
 
     markSkillUpdateResults(report.projectStatuses);
     markSkillUpdateResults(report.globalStatuses);
-    printCommandTitle(kSkillTitle);
-    renderSkillStatusReport(report);
-    renderSkillStatusHints(report.projectStatuses, report.globalStatuses);
+    printCommandTitle(out, kSkillTitle);
+    renderSkillStatusReport(out, report);
+    renderSkillStatusHints(out, report.projectStatuses, report.globalStatuses);
 }
 
 }  // namespace

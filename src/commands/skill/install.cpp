@@ -48,7 +48,7 @@ std::string skillInstallHomeDirectory() {
 }
 
 // The chosen root directory; empty when the user skipped.
-std::string resolveSkillInstallRoot(const SkillInstallFlags& flags) {
+std::string resolveSkillInstallRoot(Output& out, const SkillInstallFlags& flags) {
     auto gitRoot = DetectGitRoot();
     if (flags.project) {
         if (!gitRoot)
@@ -59,11 +59,11 @@ std::string resolveSkillInstallRoot(const SkillInstallFlags& flags) {
     if (flags.global) return skillInstallHomeDirectory();
     if (!gitRoot) {
         std::string home = skillInstallHomeDirectory();
-        std::printf("Not in a git repository, installing into your home directory %s\n\n", terminalDim(home).c_str());
+        out.printf("Not in a git repository, installing into your home directory %s\n\n", terminalDim(home).c_str());
         return home;
     }
 
-    std::printf("Where should the Quillmar SKILL.md be installed?\n"
+    out.printf("Where should the Quillmar SKILL.md be installed?\n"
                 "  1. Project %s\n"
                 "  2. Global (your home directory)\n"
                 "  3. Skip\n"
@@ -71,62 +71,63 @@ std::string resolveSkillInstallRoot(const SkillInstallFlags& flags) {
                 terminalDim("(" + *gitRoot + ")").c_str());
     auto answer = readTrimmedLine();
     if (!answer) throw cli::NewCommandError(1, "Could not read skill location choice from stdin: " + answer.errorText());
-    std::fputs("\n", stdout);
+    out.write("\n");
     if (answer->empty() || *answer == "3") return "";
     if (*answer == "1") return *gitRoot;
     if (*answer == "2") return skillInstallHomeDirectory();
     throw cli::NewCommandError(1, "Invalid skill location choice");
 }
 
-aiAgentInstallTarget resolveSkillInstallTarget(const SkillInstallFlags& flags) {
+aiAgentInstallTarget resolveSkillInstallTarget(Output& out, const SkillInstallFlags& flags) {
     if (flags.claude && flags.agents) return aiAgentInstallTarget::Both;
     if (flags.claude) return aiAgentInstallTarget::Claude;
     if (flags.agents) return aiAgentInstallTarget::Agents;
-    return promptAiAgentInstallTarget("Which agents should use the Quillmar SKILL.md?");
+    return promptAiAgentInstallTarget(out, "Which agents should use the Quillmar SKILL.md?");
 }
 
-bool confirmSkillUpdate(const std::string& path) {
-    std::printf("%s differs from the skill shipped with this CLI.\nUpdate it? [y/N]: ", path.c_str());
+bool confirmSkillUpdate(Output& out, const std::string& path) {
+    out.printf("%s differs from the skill shipped with this CLI.\nUpdate it? [y/N]: ", path.c_str());
     auto answer = readTrimmedLine();
     if (!answer) throw cli::NewCommandError(1, "Could not read update confirmation from stdin: " + answer.errorText());
-    std::fputs("\n", stdout);
+    out.write("\n");
     std::string lower = toLowerAscii(*answer);
     return lower == "y" || lower == "yes";
 }
 
-skillInstallAction decideSkillInstallAction(const std::string& path, const std::string& builtIn, bool update) {
+skillInstallAction decideSkillInstallAction(Output& out, const std::string& path, const std::string& builtIn, bool update) {
     switch (skillFileState(path, builtIn)) {
         case skillInstallState::UpToDate: return skillInstallAction::UpToDate;
         case skillInstallState::NotInstalled: return skillInstallAction::Installed;
         case skillInstallState::Outdated:
         case skillInstallState::Unreadable: break;
     }
-    if (update || confirmSkillUpdate(path)) return skillInstallAction::Updated;
+    if (update || confirmSkillUpdate(out, path)) return skillInstallAction::Updated;
     return skillInstallAction::Kept;
 }
 
-void renderSkillInstallResults(const std::vector<skillInstallResult>& results) {
+void renderSkillInstallResults(Output& out, const std::vector<skillInstallResult>& results) {
     for (const auto& result : results) {
         std::string text =
             fmt::format("{:<18}  {}\n", skillInstallActionLabel(result.action), terminalDim(result.path));
-        if (result.action == skillInstallAction::Kept) std::fputs(("  -  " + text).c_str(), stdout);
-        else successPrintf("{}", text);
+        if (result.action == skillInstallAction::Kept) out.write(("  -  " + text));
+        else successPrintf(out, "{}", text);
     }
 }
 
 void installSkill(cli::Invocation& invocation) {
+    Output& out = invocation.out;
     SkillInstallFlags flags{invocation.flagBool("project"), invocation.flagBool("global"),
                             invocation.flagBool("claude"), invocation.flagBool("agents"),
                             invocation.flagBool("update")};
     if (flags.project && flags.global)
         throw cli::NewUsageError(1, "--project and --global cannot be used together");
     AiAgentFiles files = requireAiAgentFiles();
-    printCommandTitle("Install Quillmar SKILL");
+    printCommandTitle(out, "Install Quillmar SKILL");
 
-    std::string root = resolveSkillInstallRoot(flags);
-    aiAgentInstallTarget target = root.empty() ? aiAgentInstallTarget::None : resolveSkillInstallTarget(flags);
+    std::string root = resolveSkillInstallRoot(out, flags);
+    aiAgentInstallTarget target = root.empty() ? aiAgentInstallTarget::None : resolveSkillInstallTarget(out, flags);
     if (target == aiAgentInstallTarget::None) {
-        std::fputs("  Skipped. Nothing was installed.\n", stdout);
+        out.write("  Skipped. Nothing was installed.\n");
         return;
     }
 
@@ -134,12 +135,12 @@ void installSkill(cli::Invocation& invocation) {
     std::vector<skillInstallResult> results;
     std::vector<std::string> toWrite;
     for (const auto& path : targetPaths(newAiAgentInstallPaths(root), target)) {
-        skillInstallAction action = decideSkillInstallAction(path, files.SkillsMarkdown, flags.update);
+        skillInstallAction action = decideSkillInstallAction(out, path, files.SkillsMarkdown, flags.update);
         if (action == skillInstallAction::Installed || action == skillInstallAction::Updated) toWrite.push_back(path);
         results.push_back({action, path});
     }
     installAiAgentSkill(toWrite);
-    renderSkillInstallResults(results);
+    renderSkillInstallResults(out, results);
 }
 
 }  // namespace

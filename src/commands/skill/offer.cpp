@@ -8,14 +8,13 @@
 
 namespace quillmar::commands {
 
-void printSetupComplete() {
-    printCommandSectionTitle("Setup complete");
-    std::fputs("  To start profiling use `quillmar run curl $url` or `quillmar run php $file`\n\n"
-               "  See `quillmar help` for the full list of options\n\n",
-               stdout);
+void printSetupComplete(Output& out) {
+    printCommandSectionTitle(out, "Setup complete");
+    out.write("  To start profiling use `quillmar run curl $url` or `quillmar run php $file`\n\n"
+               "  See `quillmar help` for the full list of options\n\n");
 }
 
-void offerAiAgentFilesInstallation(const GlobalSettings& settings, const std::string& projectName) {
+void offerAiAgentFilesInstallation(Output& out, const GlobalSettings& settings, const std::string& projectName) {
     SettingsContext context = LoadSettingsContext();
     if (!context.HasGitRoot || settings.Applications.count(projectName) == 0) return;
 
@@ -23,19 +22,19 @@ void offerAiAgentFilesInstallation(const GlobalSettings& settings, const std::st
     aiAgentInstallTarget existing = existingInstallTarget(paths);
     aiAgentInstallTarget target = existing;
     if (existing == aiAgentInstallTarget::None) {
-        printCommandSectionTitle("Quillmar SKILL");
-        target = promptAiAgentInstallTarget("Install Quillmar SKILL.md in your repository, choose a location:");
+        printCommandSectionTitle(out, "Quillmar SKILL");
+        target = promptAiAgentInstallTarget(out, "Install Quillmar SKILL.md in your repository, choose a location:");
         if (target == aiAgentInstallTarget::None) {
-            std::fputs("  Skipped. Install it later with `quillmar skill install`.\n", stdout);
-            printSetupComplete();
+            out.write("  Skipped. Install it later with `quillmar skill install`.\n");
+            printSetupComplete(out);
             return;
         }
     }
 
     installAiAgentSkill(targetPaths(paths, target));
-    successPrintf("{} Quillmar AI agent files\n", existing == aiAgentInstallTarget::None ? "Installed" : "Updated");
-    for (const auto& path : installedPaths(paths, target)) std::printf("\t- %s\n", path.c_str());
-    printSetupComplete();
+    successPrintf(out, "{} Quillmar AI agent files\n", existing == aiAgentInstallTarget::None ? "Installed" : "Updated");
+    for (const auto& path : installedPaths(paths, target)) out.printf("\t- %s\n", path.c_str());
+    printSetupComplete(out);
 }
 
 }  // namespace quillmar::commands

@@ -2,6 +2,7 @@
 // The end of `quillmar init` for projects with the AI Agents beta.
 #include <string>
 
+#include "term/output.h"
 #include "backend/settings.h"
 
 namespace quillmar::commands {
@@ -9,8 +10,8 @@ namespace quillmar::commands {
 // Installs (or refreshes) the skill in the repository, asking where only when
 // no copy exists yet, then prints the "Setup complete" block. Does nothing
 // outside a git repository or for a project not in the settings.
-void offerAiAgentFilesInstallation(const GlobalSettings& settings, const std::string& projectName);
+void offerAiAgentFilesInstallation(Output& out, const GlobalSettings& settings, const std::string& projectName);
 
-void printSetupComplete();
+void printSetupComplete(Output& out);
 
 }  // namespace quillmar::commands

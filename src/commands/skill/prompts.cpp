@@ -21,19 +21,18 @@ std::optional<aiAgentInstallTarget> parseAiAgentInstallTarget(const std::string&
     return std::nullopt;
 }
 
-aiAgentInstallTarget promptAiAgentInstallTarget(const std::string& question) {
-    std::printf("%s\n", question.c_str());
-    std::fputs("  1. \".claude/\" (Claude)\n"
+aiAgentInstallTarget promptAiAgentInstallTarget(Output& out, const std::string& question) {
+    out.printf("%s\n", question.c_str());
+    out.write("  1. \".claude/\" (Claude)\n"
                "  2. \".agents/\" (Codex, OpenCode, CoPilot, Gemini)\n"
                "  3. Both\n"
                "  4. Skip\n"
-               "Enter option number: ",
-               stdout);
+               "Enter option number: ");
     auto answer = readTrimmedLine();
     if (!answer)
         throw cli::NewCommandError(1, "Could not read AI agent files installation choice from stdin: " +
                                           answer.errorText());
-    std::fputs("\n", stdout);
+    out.write("\n");
     auto target = parseAiAgentInstallTarget(*answer);
     if (!target) throw cli::NewCommandError(1, "Invalid AI agent files installation choice");
     return *target;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "term/output.h"
 #include "backend/skill_files.h"
 
 namespace quillmar::commands {
@@ -11,7 +12,7 @@ namespace quillmar::commands {
 AiAgentFiles requireAiAgentFiles();
 
 // Asks which agents should get the skill (Claude, the others, both, none).
-aiAgentInstallTarget promptAiAgentInstallTarget(const std::string& question);
+aiAgentInstallTarget promptAiAgentInstallTarget(Output& out, const std::string& question);
 // "1" Claude, "2" Agents, "3" Both, "" or "4" None; anything else is an error.
 std::optional<aiAgentInstallTarget> parseAiAgentInstallTarget(const std::string& answer);
 

@@ -2,12 +2,13 @@
 // The status view of the skill copies: a section per location, then hints.
 #include <vector>
 
+#include "term/output.h"
 #include "backend/skill_files.h"
 
 namespace quillmar::commands {
 
-void renderSkillStatusReport(const skillStatusReport& report);
-void renderSkillStatusHints(const std::vector<skillLocationStatus>& projectStatuses,
+void renderSkillStatusReport(Output& out, const skillStatusReport& report);
+void renderSkillStatusHints(Output& out, const std::vector<skillLocationStatus>& projectStatuses,
                             const std::vector<skillLocationStatus>& globalStatuses);
 
 }  // namespace quillmar::commands

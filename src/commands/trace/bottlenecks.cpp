@@ -18,7 +18,6 @@ namespace {
 constexpr size_t kMaxRelatedEntries = 10;
 constexpr size_t kMaxListedArgValues = 3;
 
-void writeText(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 std::string compactJson(const wire::Any& value) {
     wire::Writer writer;
@@ -56,58 +55,58 @@ std::string normalizeDescription(const std::string& description) {
     return std::string(trimSpace(text));
 }
 
-void renderTraceBottleneckRelatedCalls(const std::string& traceId, const TraceBottleneck& bottleneck,
+void renderTraceBottleneckRelatedCalls(Output& out, const std::string& traceId, const TraceBottleneck& bottleneck,
                                        std::string_view headingIndent, std::string_view listIndent) {
     auto calls = traceBottleneckRelatedCalls(bottleneck);
     if (calls.empty()) return;
-    std::string out = fmt::format("\n{}Related calls:\n", headingIndent);
+    std::string rendered = fmt::format("\n{}Related calls:\n", headingIndent);
     for (size_t i = 0; i < calls.size() && i < kMaxRelatedEntries; ++i) {
-        out += fmt::format("{}* {} | {} | {}\n", listIndent, calls[i].Name,
+        rendered += fmt::format("{}* {} | {} | {}\n", listIndent, calls[i].Name,
                            formatTraceBottleneckTimeUs(static_cast<double>(calls[i].ResponseTimeUs)),
                            terminalDim(formatTraceCallCommand(traceId, calls[i].Name)));
     }
-    writeText(out);
+    out.write(rendered);
 }
 
-void renderTraceBottleneckRelatedSpans(const std::string& traceId, const TraceBottleneck& bottleneck,
+void renderTraceBottleneckRelatedSpans(Output& out, const std::string& traceId, const TraceBottleneck& bottleneck,
                                        std::string_view headingIndent, std::string_view listIndent) {
     if (bottleneck.RelatedSpans.empty()) return;
     std::vector<TraceBottleneckRelatedSpan> spans(bottleneck.RelatedSpans.begin(), bottleneck.RelatedSpans.end());
     std::stable_sort(spans.begin(), spans.end(),
                      [](const auto& a, const auto& b) { return a.ResponseTimeUs > b.ResponseTimeUs; });
-    std::string out = fmt::format("\n{}Related spans:\n", headingIndent);
+    std::string rendered = fmt::format("\n{}Related spans:\n", headingIndent);
     for (size_t i = 0; i < spans.size() && i < kMaxRelatedEntries; ++i) {
-        out += fmt::format("{}* {} | {} | {}\n", listIndent, spans[i].Name.empty() ? spans[i].Id : spans[i].Name,
+        rendered += fmt::format("{}* {} | {} | {}\n", listIndent, spans[i].Name.empty() ? spans[i].Id : spans[i].Name,
                            formatTraceBottleneckTimeUs(static_cast<double>(spans[i].ResponseTimeUs)),
                            terminalDim(formatTraceSpanCommand(traceId, spans[i].Id)));
     }
-    writeText(out);
+    out.write(rendered);
 }
 
-void renderTraceBottleneck(const std::string& traceId, const TraceBottleneck& bottleneck) {
-    std::string out = "\n" + terminalBold(bottleneck.Label.empty() ? bottleneck.Type : bottleneck.Label) + "\n";
-    out += fmt::format("  Type:    {}\n", bottleneck.Type);
-    out += fmt::format("  Impact:  {}\n", formatTraceBottleneckImpact(bottleneck.Impact));
+void renderTraceBottleneck(Output& out, const std::string& traceId, const TraceBottleneck& bottleneck) {
+    std::string rendered = "\n" + terminalBold(bottleneck.Label.empty() ? bottleneck.Type : bottleneck.Label) + "\n";
+    rendered += fmt::format("  Type:    {}\n", bottleneck.Type);
+    rendered += fmt::format("  Impact:  {}\n", formatTraceBottleneckImpact(bottleneck.Impact));
     if (std::string description = normalizeDescription(bottleneck.Description); !description.empty())
-        out += "\n" + indentTraceBottleneckText(description, "  ") + "\n";
+        rendered += "\n" + indentTraceBottleneckText(description, "  ") + "\n";
     if (auto items = formatTraceBottleneckDetailItems(bottleneck); !items.empty()) {
-        out += "\n  Details:\n";
-        for (const std::string& item : items) out += "    * " + item + "\n";
+        rendered += "\n  Details:\n";
+        for (const std::string& item : items) rendered += "    * " + item + "\n";
     }
-    writeText(out);
-    renderTraceBottleneckRelatedCalls(traceId, bottleneck, "  ", "    ");
-    renderTraceBottleneckRelatedSpans(traceId, bottleneck, "  ", "    ");
+    out.write(rendered);
+    renderTraceBottleneckRelatedCalls(out, traceId, bottleneck, "  ", "    ");
+    renderTraceBottleneckRelatedSpans(out, traceId, bottleneck, "  ", "    ");
 }
 
 }  // namespace
 
-void renderTraceBottlenecks(const Trace& trace) {
+void renderTraceBottlenecks(Output& out, const Trace& trace) {
     if (trace.Bottlenecks.empty()) return;
-    printCommandSectionTitle(fmt::format("Bottlenecks ({})", trace.Bottlenecks.size()));
+    printCommandSectionTitle(out, fmt::format("Bottlenecks ({})", trace.Bottlenecks.size()));
     std::vector<const TraceBottleneck*> sorted;
     for (const auto& bottleneck : trace.Bottlenecks) sorted.push_back(&bottleneck);
     std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a->Impact > b->Impact; });
-    for (const TraceBottleneck* bottleneck : sorted) renderTraceBottleneck(trace.Id, *bottleneck);
+    for (const TraceBottleneck* bottleneck : sorted) renderTraceBottleneck(out, trace.Id, *bottleneck);
 }
 
 std::string formatTraceBottleneckImpact(double impact) { return fmt::format("{:.1f}%", impact * 100); }

@@ -5,12 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "term/output.h"
 #include "backend/trace_records.h"
 
 namespace quillmar::commands {
 
 // Prints nothing when the trace has no bottlenecks.
-void renderTraceBottlenecks(const Trace& trace);
+void renderTraceBottlenecks(Output& out, const Trace& trace);
 
 // 0.4567 → "45.7%".
 std::string formatTraceBottleneckImpact(double impact);

@@ -50,6 +50,7 @@ void checkLimit(const cli::Invocation& inv, const char* flag) {
 }
 
 void showTrace(cli::Invocation& inv) {
+    Output& out = inv.out;
     checkLimit(inv, "span-limit");
     checkLimit(inv, "call-limit");
     int64_t spanLimit = inv.flagInt("span-limit");
@@ -67,17 +68,17 @@ void showTrace(cli::Invocation& inv) {
                              {.project = context.project.name,
                               .missing = notFoundForProject("Trace", goQuote(traceId), context.project.name)});
 
-    renderTraceOutput(context.settings, context.project.name, *trace, {}, {.showMarkdown = true});
+    renderTraceOutput(out, context.settings, context.project.name, *trace, {}, {.showMarkdown = true});
     if (!application.HasAiAgentsFeature) {
-        std::fputs("\n", stdout);
-        printAiAgentsFeatureFlagNotice(context.settings, false, application);
+        out.write("\n");
+        printAiAgentsFeatureFlagNotice(out, context.settings, false, application);
     }
 }
 
-void showTraceSpanFromApi(const TraceContext& context, const std::string& traceId, const std::string& spanId) {
+void showTraceSpanFromApi(Output& out, const TraceContext& context, const std::string& traceId, const std::string& spanId) {
     auto response = profiler::TraceSpan(context.settings, context.project.application, traceId, spanId);
     if (!response) throw backendFailure(response.error(), askedForSpan(spanId, traceId, context.project.name));
-    renderTraceSpanOutput(response->TraceId, response->UiUrl, response->Span);
+    renderTraceSpanOutput(out, response->TraceId, response->UiUrl, response->Span);
 }
 
 // The trace with its span list: from the cache, else fetched and stored.
@@ -97,16 +98,17 @@ std::optional<Trace> traceWithSpans(profiler::TraceCache& cache, const TraceCont
 }
 
 void showTraceSpan(cli::Invocation& inv) {
+    Output& out = inv.out;
     const std::string& traceId = inv.args.at(0);
     const std::string& spanId = inv.args.at(1);
     TraceContext context = loadTraceContext();
     if (!context.project.application.HasAiAgentsFeature) {
-        printAiAgentsFeatureFlagNotice(context.settings, false, context.project.application);
+        printAiAgentsFeatureFlagNotice(out, context.settings, false, context.project.application);
         return;
     }
 
     auto cache = profiler::OpenTraceCache();
-    if (!cache) return showTraceSpanFromApi(context, traceId, spanId);
+    if (!cache) return showTraceSpanFromApi(out, context, traceId, spanId);
 
     std::optional<Trace> trace;
     try {
@@ -116,20 +118,21 @@ void showTraceSpan(cli::Invocation& inv) {
         throw;
     }
     (void)cache->Close();
-    if (!trace) return showTraceSpanFromApi(context, traceId, spanId);
+    if (!trace) return showTraceSpanFromApi(out, context, traceId, spanId);
 
     const TraceSpan* span = findTraceSpan(*trace, spanId);
     if (!span) throw cli::NewCommandError(1, askedForSpan(spanId, traceId, context.project.name).missing);
-    renderTraceSpanOutput(trace->Id, traceSpanUiUrl(context.settings.Endpoint(), context.project.name, trace->Id, span->Id),
+    renderTraceSpanOutput(out, trace->Id, traceSpanUiUrl(context.settings.Endpoint(), context.project.name, trace->Id, span->Id),
                           *span);
 }
 
 void showTraceCall(cli::Invocation& inv) {
+    Output& out = inv.out;
     const std::string& traceId = inv.args.at(0);
     const std::string& callName = inv.args.at(1);
     TraceContext context = loadTraceContext();
     if (!context.project.application.HasAiAgentsFeature) {
-        printAiAgentsFeatureFlagNotice(context.settings, false, context.project.application);
+        printAiAgentsFeatureFlagNotice(out, context.settings, false, context.project.application);
         return;
     }
 
@@ -140,7 +143,7 @@ void showTraceCall(cli::Invocation& inv) {
         throw backendFailure(response.error(),
                              {.project = context.project.name,
                               .missing = notFoundInTrace("Call", callName, traceId, context.project.name)});
-    renderTraceCallOutput(response->TraceId, response->UiUrl, response->Call);
+    renderTraceCallOutput(out, response->TraceId, response->UiUrl, response->Call);
 }
 
 }  // namespace

@@ -12,43 +12,42 @@ namespace quillmar::commands {
 
 namespace {
 
-void writeText(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-void renderTraceSpanAnnotations(const TraceSpan& span) {
+void renderTraceSpanAnnotations(Output& out, const TraceSpan& span) {
     if (span.Annotations.empty()) return;
-    printCommandSectionTitle("Annotations");
-    std::string out;
+    printCommandSectionTitle(out, "Annotations");
+    std::string rendered;
     for (const auto& [key, value] : span.Annotations)
-        out += fmt::format("* {}: {}\n", key, formatTraceSpanAnnotationValue(value));
-    writeText(out);
+        rendered += fmt::format("* {}: {}\n", key, formatTraceSpanAnnotationValue(value));
+    out.write(rendered);
 }
 
-void renderTraceSpanEvents(const TraceSpan& span) {
+void renderTraceSpanEvents(Output& out, const TraceSpan& span) {
     if (span.Events.empty()) return;
-    printCommandSectionTitle("Events");
-    std::string out;
+    printCommandSectionTitle(out, "Events");
+    std::string rendered;
     for (const auto& event : span.Events)
-        out += fmt::format("* {}({}): {} us at {} us\n", event.Category, event.Name, event.DurationUs,
+        rendered += fmt::format("* {}({}): {} us at {} us\n", event.Category, event.Name, event.DurationUs,
                            event.StartedAtUs);
-    writeText(out);
+    out.write(rendered);
 }
 
-void renderTraceSpanStack(const TraceSpan& span) {
+void renderTraceSpanStack(Output& out, const TraceSpan& span) {
     if (span.Stack.empty()) return;
-    printCommandSectionTitle("Stack trace");
-    std::string out;
-    for (const auto& frame : span.Stack) out += "* " + formatTraceSpanStackFrame(frame) + "\n";
-    writeText(out);
+    printCommandSectionTitle(out, "Stack trace");
+    std::string rendered;
+    for (const auto& frame : span.Stack) rendered += "* " + formatTraceSpanStackFrame(frame) + "\n";
+    out.write(rendered);
 }
 
-void renderTraceCallRelations(const std::string& title, const wire::List<TraceCallRelation>& relations) {
+void renderTraceCallRelations(Output& out, const std::string& title, const wire::List<TraceCallRelation>& relations) {
     if (relations.empty()) return;
-    printCommandSectionTitle(title);
-    std::string out;
+    printCommandSectionTitle(out, title);
+    std::string rendered;
     for (const auto& relation : relations)
-        out += fmt::format("* {}: {} calls, {} ms, {} bytes\n", relation.Name, relation.Calls, relation.TotalTimeMs,
+        rendered += fmt::format("* {}: {} calls, {} ms, {} bytes\n", relation.Name, relation.Calls, relation.TotalTimeMs,
                            relation.TotalMemoryBytes);
-    writeText(out);
+    out.write(rendered);
 }
 
 }  // namespace
@@ -66,40 +65,40 @@ std::string traceSpanUiUrl(const std::string& endpoint, const std::string& proje
                        url::formEncode(spanId));
 }
 
-void renderTraceSpanOutput(const std::string& traceId, const std::string& uiUrl, const TraceSpan& span) {
+void renderTraceSpanOutput(Output& out, const std::string& traceId, const std::string& uiUrl, const TraceSpan& span) {
     const std::string& title = span.Name.empty() ? span.Summary : span.Name;
-    std::string out = span.Category.empty() ? fmt::format("\n{}\n", title)
+    std::string rendered = span.Category.empty() ? fmt::format("\n{}\n", title)
                                             : fmt::format("\n[{}] {}\n", span.Category, title);
-    out += fmt::format(
+    rendered += fmt::format(
         "\nSpan ID:              {}\nTrace ID:             {}\nUI URL:               {}\nName:                 {}\n"
         "Category:             {}\nStarted At:           {} us\nDuration:             {} us\n"
         "Self Time:            {} us\n",
         span.Id, traceId, terminalURL(uiUrl), title, span.Category, span.StartedAtUs, span.DurationUs,
         span.SelfTimeUs);
-    if (!span.SpanId.empty()) out += fmt::format("Linked Span ID:       {}\n", span.SpanId);
-    if (span.MemoryStartBytes) out += fmt::format("Memory Start:         {} bytes\n", *span.MemoryStartBytes);
-    if (span.MemoryChangeBytes) out += fmt::format("Memory Change:        {} bytes\n", *span.MemoryChangeBytes);
-    if (span.ErrorCount) out += fmt::format("Error Count:          {}\n", *span.ErrorCount);
-    if (span.Async) out += fmt::format("Async:                {}\n", *span.Async ? "true" : "false");
-    if (span.HasBottleneck) out += fmt::format("Bottlenecks:          {}\n", join(span.Bottlenecks, ", "));
-    if (!span.Description.empty()) out += fmt::format("Description:          {}\n", span.Description);
-    writeText(out);
+    if (!span.SpanId.empty()) rendered += fmt::format("Linked Span ID:       {}\n", span.SpanId);
+    if (span.MemoryStartBytes) rendered += fmt::format("Memory Start:         {} bytes\n", *span.MemoryStartBytes);
+    if (span.MemoryChangeBytes) rendered += fmt::format("Memory Change:        {} bytes\n", *span.MemoryChangeBytes);
+    if (span.ErrorCount) rendered += fmt::format("Error Count:          {}\n", *span.ErrorCount);
+    if (span.Async) rendered += fmt::format("Async:                {}\n", *span.Async ? "true" : "false");
+    if (span.HasBottleneck) rendered += fmt::format("Bottlenecks:          {}\n", join(span.Bottlenecks, ", "));
+    if (!span.Description.empty()) rendered += fmt::format("Description:          {}\n", span.Description);
+    out.write(rendered);
 
-    renderTraceSpanAnnotations(span);
-    renderTraceSpanEvents(span);
-    renderTraceSpanStack(span);
+    renderTraceSpanAnnotations(out, span);
+    renderTraceSpanEvents(out, span);
+    renderTraceSpanStack(out, span);
 }
 
-void renderTraceCallOutput(const std::string& traceId, const std::string& uiUrl, const TraceCall& call) {
-    writeText(fmt::format(
+void renderTraceCallOutput(Output& out, const std::string& traceId, const std::string& uiUrl, const TraceCall& call) {
+    out.write(fmt::format(
         "\n{}\n"
         "\nTrace ID:             {}\nUI URL:               {}\nName:                 {}\nCalls:                {}\n"
         "Total Time:           {} ms\nSelf Time:            {} ms\nTotal Memory:         {} bytes\n"
         "Self Memory:          {} bytes\nTotal %:              {:.2f}\nSelf %:               {:.2f}\n",
         call.Name, traceId, terminalURL(uiUrl), call.Name, call.Calls, call.TotalTimeMs, call.SelfTimeMs,
         call.TotalMemoryBytes, call.SelfMemoryBytes, call.PercentageOfTotal, call.SelfPercentageOfTotal));
-    renderTraceCallRelations("Parents", call.Parents);
-    renderTraceCallRelations("Children", call.Children);
+    renderTraceCallRelations(out, "Parents", call.Parents);
+    renderTraceCallRelations(out, "Children", call.Children);
 }
 
 std::string formatTraceSpanAnnotationValue(const wire::Any& value) {
@@ -115,15 +114,15 @@ std::string formatTraceSpanAnnotationValue(const wire::Any& value) {
 }
 
 std::string formatTraceSpanStackFrame(const TraceSpanStackFrame& frame) {
-    std::string out;
+    std::string rendered;
     if (frame.Class && !frame.Class->empty()) {
-        out += *frame.Class;
-        if (frame.Type) out += *frame.Type;
+        rendered += *frame.Class;
+        if (frame.Type) rendered += *frame.Type;
     }
-    out += frame.Function;
-    if (!frame.File.empty()) out += " " + frame.File;
-    if (frame.Line > 0) out += ":" + std::to_string(frame.Line);
-    return out;
+    rendered += frame.Function;
+    if (!frame.File.empty()) rendered += " " + frame.File;
+    if (frame.Line > 0) rendered += ":" + std::to_string(frame.Line);
+    return rendered;
 }
 
 }  // namespace quillmar::commands

@@ -2,6 +2,7 @@
 // The detail views of one span and one callgraph call of a trace.
 #include <string>
 
+#include "term/output.h"
 #include "backend/trace_records.h"
 
 namespace quillmar::commands {
@@ -13,8 +14,8 @@ const TraceSpan* findTraceSpan(const Trace& trace, const std::string& spanId);
 std::string traceSpanUiUrl(const std::string& endpoint, const std::string& projectName, const std::string& traceId,
                            const std::string& spanId);
 
-void renderTraceSpanOutput(const std::string& traceId, const std::string& uiUrl, const TraceSpan& span);
-void renderTraceCallOutput(const std::string& traceId, const std::string& uiUrl, const TraceCall& call);
+void renderTraceSpanOutput(Output& out, const std::string& traceId, const std::string& uiUrl, const TraceSpan& span);
+void renderTraceCallOutput(Output& out, const std::string& traceId, const std::string& uiUrl, const TraceCall& call);
 
 std::string formatTraceSpanAnnotationValue(const wire::Any& value);
 // Class, type, function, then " file" and ":line" when known.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "term/output.h"
 #include "backend/run_history.h"
 #include "backend/settings.h"
 #include "backend/trace_records.h"
@@ -24,7 +25,7 @@ std::string layerLabel(std::string_view key);
 
 // Prints one trace. `runHistory` holds earlier traces of the project, newest
 // first; entries of the same transaction become comparison links.
-void renderTraceOutput(const GlobalSettings& settings, const std::string& projectName, const Trace& trace,
+void renderTraceOutput(Output& out, const GlobalSettings& settings, const std::string& projectName, const Trace& trace,
                        const wire::List<Trace>& runHistory, traceRenderOptions options);
 
 // The Markdown with every heading line turned into a section title.

@@ -47,27 +47,27 @@ AddTracepointRequest tracepointRequest(const cli::Invocation& inv) {
     return request;
 }
 
-void printTracepointCreated(const GlobalSettings& settings, const Application& application,
+void printTracepointCreated(Output& out, const GlobalSettings& settings, const Application& application,
                             const AddTraceBoostResponse& created) {
     const std::string projectURL = settings.Endpoint() + "/o/" + url::escapePathSegment(application.Organization) +
                                    "/" + url::escapePathSegment(application.Name);
-    std::string out = "New Tracepoint created!\n\n";
-    out += "It can take a few minutes until the tracepoint configuration is synchronized to all active servers.\n";
-    out += "You can then see traces collected for this tracepoint inside Quillmar:\n\n";
-    out += "   Summary: " + projectURL + "/traces/boosts\n";
-    out += "   Traces: " + projectURL + "/traces?cid=" + created.ReferenceId + "\n";
-    std::fputs(out.c_str(), stdout);
+    std::string rendered = "New Tracepoint created!\n\n";
+    rendered += "It can take a few minutes until the tracepoint configuration is synchronized to all active servers.\n";
+    rendered += "You can then see traces collected for this tracepoint inside Quillmar:\n\n";
+    rendered += "   Summary: " + projectURL + "/traces/boosts\n";
+    rendered += "   Traces: " + projectURL + "/traces?cid=" + created.ReferenceId + "\n";
+    out.write(rendered);
 }
 
 }  // namespace
 
 void createTracepoint(cli::Invocation& inv) {
-    GlobalSettings settings = loadSettingsWithNotice(SettingsNotice::RunningTraces);
-    const Application& application = requireConfiguredProject(settings, inv.args[0], "Failed to fetch application settings");
+    GlobalSettings settings = loadSettingsWithNotice(inv.out, SettingsNotice::RunningTraces);
+    const Application& application = requireConfiguredProject(inv.out, settings, inv.args[0], "Failed to fetch application settings");
 
     auto created = AddTracepoint(settings, application, tracepointRequest(inv));
     if (!created) throw cli::NewCommandError(1, created.errorText());
-    printTracepointCreated(settings, application, *created);
+    printTracepointCreated(inv.out, settings, application, *created);
 }
 
 cli::Completion completeTracepointCreate(cli::Invocation& inv, const std::string&) {

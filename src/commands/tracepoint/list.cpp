@@ -8,6 +8,7 @@
 namespace quillmar::commands {
 
 void listTracepoints(cli::Invocation& inv) {
+    Output& out = inv.out;
     const int64_t page = inv.flagInt("page");
     if (page <= 0) throw cli::NewCommandError(1, "--page must be a positive integer");
     const std::string& service = inv.flagString("service");
@@ -18,7 +19,7 @@ void listTracepoints(cli::Invocation& inv) {
 
     auto list = Tracepoints(settings, project.application, service, environment, 0, false, page);
     if (!list) throw backendFailure(list.error(), {.project = project.name, .service = service, .environment = environment});
-    renderTracepointList(*list);
+    renderTracepointList(out, *list);
 }
 
 }  // namespace quillmar::commands

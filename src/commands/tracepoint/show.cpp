@@ -26,6 +26,7 @@ std::optional<int64_t> parseTracepointID(const std::string& text) {
 }  // namespace
 
 void showTracepoint(cli::Invocation& inv) {
+    Output& out = inv.out;
     ProjectAndId target = splitProjectAndId(inv.args);
     std::optional<int64_t> id = parseTracepointID(target.id);
     if (!id) throw cli::NewCommandError(1, "tracepoint_id must be a positive integer");
@@ -38,7 +39,7 @@ void showTracepoint(cli::Invocation& inv) {
         throw backendFailure(tracepoint.error(),
                              {.project = project.name,
                               .missing = notFoundForProject("Tracepoint", std::to_string(*id), project.name)});
-    renderTracepointDetails(*tracepoint);
+    renderTracepointDetails(out, *tracepoint);
 }
 
 }  // namespace quillmar::commands

@@ -15,12 +15,7 @@ namespace quillmar::commands {
 
 namespace {
 
-void printLine(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    std::fputc('\n', stdout);
-}
 
-void printDimLine(const std::string& text) { printLine(terminalDim(text)); }
 
 std::string formatTracepointTransaction(const TracepointTransaction& transaction) {
     if (transaction.Name.empty() || transaction.Name == transaction.Identifier) return transaction.Identifier;
@@ -57,27 +52,27 @@ std::string formatTracepointTime(const UtcTime& time) {
 
 std::string formatTracepointBool(bool value) { return value ? "yes" : "no"; }
 
-void renderTracepointList(const TracepointList& list) {
-    printCommandTitle("Quillmar Tracepoints");
-    renderIssueFields("", {{"Project", list.Project}, {"Environment", list.Environment}, {"Service", list.Service}});
+void renderTracepointList(Output& out, const TracepointList& list) {
+    printCommandTitle(out, "Quillmar Tracepoints");
+    renderIssueFields(out, "", {{"Project", list.Project}, {"Environment", list.Environment}, {"Service", list.Service}});
     const TracepointPagination& pagination = list.Pagination;
-    printCommandSectionTitle(fmt::format("TRACEPOINTS ({})", pagination.TotalItems));
+    printCommandSectionTitle(out, fmt::format("TRACEPOINTS ({})", pagination.TotalItems));
     if (!list.Tracepoints.empty()) {
-        renderTracepointTable(list.Tracepoints);
-        printDimLine("Inspect a tracepoint: " + tracepointShowCommand(list.Project, list.Tracepoints.front().ID));
+        renderTracepointTable(out, list.Tracepoints);
+        out.dimLine("Inspect a tracepoint: " + tracepointShowCommand(list.Project, list.Tracepoints.front().ID));
     } else {
-        printDimLine("No tracepoints on this page.");
+        out.dimLine("No tracepoints on this page.");
     }
-    printDimLine(fmt::format("Page {} of {} \u00b7 {} tracepoints", pagination.Page, pagination.TotalPages,
+    out.dimLine(fmt::format("Page {} of {} \u00b7 {} tracepoints", pagination.Page, pagination.TotalPages,
                              formatProjectRequestCount(pagination.TotalItems)));
     if (pagination.Page < pagination.TotalPages)
-        printDimLine("Next page: " +
+        out.dimLine("Next page: " +
                      tracepointListCommand(list.Project, list.Service, list.Environment, pagination.Page + 1));
-    if (!list.URL.empty()) printDimLine("Tracepoint screen: " + terminalURL(list.URL));
-    printLine("");
+    if (!list.URL.empty()) out.dimLine("Tracepoint screen: " + terminalURL(list.URL));
+    out.line("");
 }
 
-void renderTracepointTable(const wire::List<Tracepoint>& tracepoints) {
+void renderTracepointTable(Output& out, const wire::List<Tracepoint>& tracepoints) {
     auto table = newServiceTable(
         {Align::Right, Align::Left, Align::Left, Align::Left, Align::Left, Align::Right, Align::Left});
     table.setHeaders({"ID", "Created", "Status", "Type", "Transaction", "Traces", "Aggregated Trace"});
@@ -87,11 +82,11 @@ void renderTracepointTable(const wire::List<Tracepoint>& tracepoints) {
                          tracepoint.Transaction.Identifier, std::to_string(tracepoint.Traces),
                          tracepoint.AggregatedTrace ? tracepoint.AggregatedTrace->ID : "-"});
     }
-    table.render();
+    table.render(out);
 }
 
-void renderTracepointDetails(const Tracepoint& tracepoint) {
-    printCommandTitle("Quillmar Tracepoint");
+void renderTracepointDetails(Output& out, const Tracepoint& tracepoint) {
+    printCommandTitle(out, "Quillmar Tracepoint");
     std::vector<IssueField> fields{
         {"Project", tracepoint.Project},
         {"Tracepoint ID", std::to_string(tracepoint.ID)},
@@ -113,17 +108,17 @@ void renderTracepointDetails(const Tracepoint& tracepoint) {
         if (!aggregated->URL.empty()) fields.push_back({"Aggregated trace URL", terminalURL(aggregated->URL)});
     }
     if (!tracepoint.URL.empty()) fields.push_back({"UI URL", terminalURL(tracepoint.URL)});
-    renderIssueFields("", fields);
+    renderIssueFields(out, "", fields);
 
-    printCommandSectionTitle(fmt::format("RETAINED TRACES ({})", tracepoint.TraceList.size()));
-    renderTracepointTraces(tracepoint.TraceList);
-    if (!tracepoint.TracesURL.empty()) printDimLine("All retained traces: " + terminalURL(tracepoint.TracesURL));
-    printLine("");
+    printCommandSectionTitle(out, fmt::format("RETAINED TRACES ({})", tracepoint.TraceList.size()));
+    renderTracepointTraces(out, tracepoint.TraceList);
+    if (!tracepoint.TracesURL.empty()) out.dimLine("All retained traces: " + terminalURL(tracepoint.TracesURL));
+    out.line("");
 }
 
-void renderTracepointTraces(const wire::List<TracepointTrace>& traces) {
+void renderTracepointTraces(Output& out, const wire::List<TracepointTrace>& traces) {
     if (traces.empty()) {
-        printDimLine("No traces remain within retention for this tracepoint.");
+        out.dimLine("No traces remain within retention for this tracepoint.");
         return;
     }
     auto table = newServiceTable({Align::Left, Align::Left, Align::Right, Align::Left});
@@ -132,8 +127,8 @@ void renderTracepointTraces(const wire::List<TracepointTrace>& traces) {
         table.appendRow({formatTracepointBool(trace.HasCallgraph), trace.ID, formatMilliseconds(trace.ResponseTimeMs),
                          trace.RequestURL.empty() ? "n/a" : trace.RequestURL});
     }
-    table.render();
-    printDimLine("Inspect a trace: " + traceShowCommand(traces.front().ID));
+    table.render(out);
+    out.dimLine("Inspect a trace: " + traceShowCommand(traces.front().ID));
 }
 
 }  // namespace quillmar::commands

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "term/output.h"
 #include "backend/tracepoint_records.h"
 
 namespace quillmar::commands {
@@ -18,9 +19,9 @@ std::string tracepointListCommand(const std::string& project, const std::string&
 std::string formatTracepointTime(const UtcTime& time);
 std::string formatTracepointBool(bool value);
 
-void renderTracepointList(const TracepointList& list);
-void renderTracepointTable(const wire::List<Tracepoint>& tracepoints);
-void renderTracepointDetails(const Tracepoint& tracepoint);
-void renderTracepointTraces(const wire::List<TracepointTrace>& traces);
+void renderTracepointList(Output& out, const TracepointList& list);
+void renderTracepointTable(Output& out, const wire::List<Tracepoint>& tracepoints);
+void renderTracepointDetails(Output& out, const Tracepoint& tracepoint);
+void renderTracepointTraces(Output& out, const wire::List<TracepointTrace>& traces);
 
 }  // namespace quillmar::commands

@@ -6,7 +6,8 @@
 namespace quillmar::commands {
 
 namespace {
-void showVersion(cli::Invocation&) { std::printf("%s\n", cli::version().c_str()); }
+void showVersion(cli::Invocation& invocation) {
+    Output& out = invocation.out; out.printf("%s\n", cli::version().c_str()); }
 }  // namespace
 
 void registerVersionCommand(cli::Command& root) {

@@ -1,0 +1,45 @@
+#include "term/output.h"
+
+#include <cstdarg>
+
+#include "term/style.h"
+
+namespace quillmar {
+
+void Output::write(std::string_view text) {
+    if (file_ == nullptr) {
+        kept_.append(text);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), file_);
+}
+
+void Output::line(std::string_view text) {
+    std::string withBreak;
+    withBreak.reserve(text.size() + 1);
+    withBreak.append(text).push_back('\n');
+    write(withBreak);
+}
+
+void Output::printf(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    if (length > 0) {
+        std::string text(static_cast<size_t>(length), '\0');
+        std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+        write(text);
+    }
+    va_end(arguments);
+}
+
+void Output::flush() {
+    if (file_ != nullptr) std::fflush(file_);
+}
+
+void Output::dimLine(std::string_view text) { line(terminalDim(text)); }
+
+}  // namespace quillmar
