@@ -17,7 +17,9 @@ namespace quillmar::commands {
 namespace {
 
 
-void printDimLine(Output& out, size_t indent, std::string_view text) { out.line(std::string(indent, ' ') + terminalDim(text)); }
+void indentedDimLine(Output& out, size_t indent, std::string_view text) {
+    out.line(std::string(indent, ' ') + terminalDim(text));
+}
 
 void printHeaderField(Output& out, std::string_view label, std::string_view value) { printIssueField(out, "", label, 0, value); }
 
@@ -44,7 +46,7 @@ void renderIssueOccurrence(Output& out, const IssueOccurrence& occurrence, std::
 
     out.line("  " + terminalBold(std::string(messageLabel) + ":"));
     if (isBlankIssueText(occurrence.Message)) {
-        printDimLine(out, 4, "No " + toLowerAscii(messageLabel) + " recorded.");
+        indentedDimLine(out, 4, "No " + toLowerAscii(messageLabel) + " recorded.");
         return;
     }
     for (const auto& line : issueTextLines(occurrence.Message)) out.line("    " + line);
@@ -57,7 +59,7 @@ void renderSlowSQLOccurrence(Output& out, const IssueOccurrence& occurrence) { r
 void renderErrorTransactions(Output& out, const std::vector<IssueTransaction>& transactions) {
     out.line("  " + terminalBold("Transactions:"));
     if (transactions.empty()) {
-        printDimLine(out, 4, "No transactions recorded.");
+        indentedDimLine(out, 4, "No transactions recorded.");
         return;
     }
     for (const auto& transaction : transactions) {
@@ -71,7 +73,7 @@ void renderErrorTransactions(Output& out, const std::vector<IssueTransaction>& t
 
 void renderErrorStackTrace(Output& out, const std::vector<IssueStackFrame>& frames) {
     if (frames.empty()) {
-        printDimLine(out, 2, "No stack trace recorded.");
+        indentedDimLine(out, 2, "No stack trace recorded.");
         return;
     }
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -86,7 +88,7 @@ void renderErrorStackTrace(Output& out, const std::vector<IssueStackFrame>& fram
 
 void renderErrorAnnotations(Output& out, const IssueAnnotations& annotations) {
     if (annotations.empty()) {
-        printDimLine(out, 2, "No context annotations recorded.");
+        indentedDimLine(out, 2, "No context annotations recorded.");
         return;
     }
     std::vector<IssueField> fields;
