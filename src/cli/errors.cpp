@@ -8,9 +8,13 @@
 
 namespace quillmar::cli {
 
+namespace {
+
 CommandError newCommandError(int exitStatus, const std::string& text, bool usage) {
     return CommandError(exitStatus, "\n" + text, usage);
 }
+
+}  // namespace
 
 CommandError NewCommandError(int exitStatus, const std::string& text) { return newCommandError(exitStatus, text, false); }
 
