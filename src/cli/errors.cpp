@@ -4,7 +4,7 @@
 
 #include "term/style.h"
 #include "util/strings.h"
-#include "wire/utf8.h"
+#include "util/utf8.h"
 
 namespace quillmar::cli {
 
@@ -28,7 +28,7 @@ CommandError toCommandError(const std::exception& error) {
 void printCommandError(const CommandError& error) {
     std::fflush(stdout);
     // Error texts may quote what the backend sent: it must not drive the terminal.
-    std::string text = wire::displayableText(trimSpace(error.Error()));
+    std::string text = displayableText(trimSpace(error.Error()));
     std::string line = std::string(kRed) + "Error: " + text + std::string(kReset) + "\n";
     std::fputs(line.c_str(), stderr);
 }
