@@ -25,10 +25,6 @@ Status checkEventsArguments(int64_t rangeMinutes, int64_t page, const std::strin
     return success();
 }
 
-CriteriaEcho criteriaEcho(const eventCriteriaDTO& criteria) {
-    return {criteria.Organization, criteria.Application, criteria.Environment, criteria.Service};
-}
-
 }  // namespace
 
 Result<EventList> Events(const GlobalSettings& settings, const Application& application, const std::string& service,
@@ -48,7 +44,7 @@ Result<EventList> Events(const GlobalSettings& settings, const Application& appl
     if (auto fetched = fetchJSON(*request, response, "Events"); !fetched) return fetched.error();
 
     const eventCriteriaDTO& criteria = response.Criteria;
-    if (auto echoed = checkCriteriaEcho(criteriaEcho(criteria), "Events", service, environment); !echoed)
+    if (auto echoed = checkCriteriaEcho(echoOf(criteria), "Events", service, environment); !echoed)
         return echoed.error();
     if (response.Pagination.Page != page) return Error{"Events response contained invalid pagination"};
     for (const auto& event : response.Events)

@@ -15,10 +15,6 @@ Error invalidStatusInResponse(const std::string& status) {
     return Error{"invalid incident status in response: " + goQuote(status)};
 }
 
-CriteriaEcho echoOf(const incidentCriteriaDTO& criteria) {
-    return {criteria.Organization, criteria.Application, criteria.Environment, criteria.Service};
-}
-
 bool isValidPagination(const IncidentPagination& pagination) {
     // An empty list still reports one page.
     return pagination.Page >= 1 && pagination.TotalPages >= 1 && pagination.TotalItems >= 0;

@@ -13,10 +13,6 @@ namespace quillmar {
 
 namespace {
 
-CriteriaEcho echoOf(const observationCriteriaDTO& criteria) {
-    return {criteria.Organization, criteria.Application, criteria.Environment, criteria.Service};
-}
-
 std::map<std::string, std::string> selectionQuery(const std::string& service, const std::string& environment) {
     std::map<std::string, std::string> query;
     if (!service.empty()) query["s"] = service;
