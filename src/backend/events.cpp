@@ -27,9 +27,13 @@ Status checkEventsArguments(int64_t rangeMinutes, int64_t page, const std::strin
 
 }  // namespace
 
-Result<EventList> Events(const GlobalSettings& settings, const Application& application, const std::string& service,
-                         const std::string& environment, int64_t rangeMinutes, int64_t page,
-                         const std::string& rangeEnd) {
+Result<EventList> FetchEvents(const GlobalSettings& settings, const Application& application,
+                              const EventQuery& asked) {
+    const std::string& service = asked.Service;
+    const std::string& environment = asked.Environment;
+    const int64_t rangeMinutes = asked.RangeMinutes;
+    const int64_t page = asked.Page;
+    const std::string& rangeEnd = asked.RangeEnd;
     if (auto valid = checkEventsArguments(rangeMinutes, page, rangeEnd); !valid) return valid.error();
 
     auto request = newApplicationRequest(settings, "events", application);

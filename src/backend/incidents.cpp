@@ -24,8 +24,8 @@ bool isValidPagination(const IncidentPagination& pagination) {
 
 bool isIncidentStatusFilter(const std::string& status) { return isIncidentRecordStatus(status) || status == "all"; }
 
-Result<IncidentList> Incidents(const GlobalSettings& settings, const Application& application,
-                               const IncidentQuery& query) {
+Result<IncidentList> FetchIncidents(const GlobalSettings& settings, const Application& application,
+                                    const IncidentQuery& query) {
     IncidentStatus status = query.Status.empty() ? IncidentStatus("open") : query.Status;
     if (!isIncidentStatusFilter(status)) return Error{"incident status must be one of open, closed, or all"};
     if (query.Page < 1) return Error{"incident page must be a positive integer"};
