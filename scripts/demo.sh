@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs quillmar against the local
-# sandbox backend with a throw-away settings directory.
+# sandbox backend with a throw-away settings directory. It builds in a directory
+# of its own, build-demo/, so that it and scripts/test.sh (build/) do not
+# rebuild each other's trees.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C build quillmar quillmar-sandbox >/dev/null
+build=build-demo
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+ninja -C "$build" quillmar quillmar-sandbox >/dev/null
 
 workdir=$(mktemp -d)
 sandbox_out="$workdir/sandbox.out"
-./build/tools/sandbox/quillmar-sandbox --port 0 --token demo-token >"$sandbox_out" 2>&1 &
+"./$build/tools/sandbox/quillmar-sandbox" --port 0 --token demo-token >"$sandbox_out" 2>&1 &
 sandbox_pid=$!
 trap 'kill "$sandbox_pid" 2>/dev/null || true; rm -rf "$workdir"' EXIT
 
@@ -24,7 +27,7 @@ base=$(sed -n 's/^listening on //p' "$sandbox_out" | head -n1)
 export QUILLMAR_SETTINGS_DIR="$workdir/settings"
 mkdir -p "$QUILLMAR_SETTINGS_DIR" "$workdir/app"
 cd "$workdir/app"
-quillmar=$OLDPWD/build/quillmar
+quillmar=$OLDPWD/$build/quillmar
 
 step() {
   printf '\n\033[1;36m$ quillmar %s\033[0m\n' "$*"

@@ -8,14 +8,14 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 
-echo "== build (RelWithDebInfo)"
+echo "== build in build/ (Release, -O1)"
 # Light optimisation and no debug info keep the two builds quick on small machines.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" >/dev/null
 ninja -C build -j"$jobs"
 echo "== tests"
 (cd build && ctest --output-on-failure -j"$jobs")
 
-echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+echo "== build in build-asan/ (Debug, -O0, AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMAR_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_DEBUG="-O0" >/dev/null
 ninja -C build-asan -j"$jobs"

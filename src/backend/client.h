@@ -54,6 +54,13 @@ struct CriteriaEcho {
     std::string service;
 };
 
+// The echo part of a family's criteria record: any record with Organization,
+// Application, Environment and Service members.
+template <class Criteria>
+CriteriaEcho echoOf(const Criteria& criteria) {
+    return {criteria.Organization, criteria.Application, criteria.Environment, criteria.Service};
+}
+
 // Checks the echo in order: organization and application present
 // ("<resource> response did not contain criteria"), the requested service
 // ("Service not found") and environment ("Environment not found"). Empty

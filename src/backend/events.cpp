@@ -25,15 +25,15 @@ Status checkEventsArguments(int64_t rangeMinutes, int64_t page, const std::strin
     return success();
 }
 
-CriteriaEcho criteriaEcho(const eventCriteriaDTO& criteria) {
-    return {criteria.Organization, criteria.Application, criteria.Environment, criteria.Service};
-}
-
 }  // namespace
 
-Result<EventList> Events(const GlobalSettings& settings, const Application& application, const std::string& service,
-                         const std::string& environment, int64_t rangeMinutes, int64_t page,
-                         const std::string& rangeEnd) {
+Result<EventList> FetchEvents(const GlobalSettings& settings, const Application& application,
+                              const EventQuery& asked) {
+    const std::string& service = asked.Service;
+    const std::string& environment = asked.Environment;
+    const int64_t rangeMinutes = asked.RangeMinutes;
+    const int64_t page = asked.Page;
+    const std::string& rangeEnd = asked.RangeEnd;
     if (auto valid = checkEventsArguments(rangeMinutes, page, rangeEnd); !valid) return valid.error();
 
     auto request = newApplicationRequest(settings, "events", application);
@@ -48,7 +48,7 @@ Result<EventList> Events(const GlobalSettings& settings, const Application& appl
     if (auto fetched = fetchJSON(*request, response, "Events"); !fetched) return fetched.error();
 
     const eventCriteriaDTO& criteria = response.Criteria;
-    if (auto echoed = checkCriteriaEcho(criteriaEcho(criteria), "Events", service, environment); !echoed)
+    if (auto echoed = checkCriteriaEcho(echoOf(criteria), "Events", service, environment); !echoed)
         return echoed.error();
     if (response.Pagination.Page != page) return Error{"Events response contained invalid pagination"};
     for (const auto& event : response.Events)

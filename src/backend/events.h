@@ -10,12 +10,19 @@
 
 namespace quillmar {
 
-// GET events: releases and markers of `rangeMinutes` (60..1440) minutes
-// ending at `rangeEnd` ("YYYY-MM-DD HH:MM" UTC, empty for now). Empty service
-// and environment leave the choice to the backend; given ones must be echoed.
-Result<EventList> Events(const GlobalSettings& settings, const Application& application, const std::string& service,
-                         const std::string& environment, int64_t rangeMinutes, int64_t page,
-                         const std::string& rangeEnd);
+struct EventQuery {
+    std::string Service;       // not sent when empty
+    std::string Environment;   // not sent when empty
+    int64_t RangeMinutes = 0;  // 60..1440; always given
+    int64_t Page = 1;
+    std::string RangeEnd;      // "YYYY-MM-DD HH:MM" UTC; empty for now
+};
+
+// GET events: releases and markers of the range of minutes ending at the
+// range end. Empty service and environment leave the choice to the backend;
+// given ones must be echoed.
+Result<EventList> FetchEvents(const GlobalSettings& settings, const Application& application,
+                              const EventQuery& query);
 
 // GET events/<id>: one release or marker. `id` must be a positive decimal
 // integer and is requested as typed ("007" stays "007").

@@ -15,10 +15,6 @@ Error invalidStatusInResponse(const std::string& status) {
     return Error{"invalid incident status in response: " + goQuote(status)};
 }
 
-CriteriaEcho echoOf(const incidentCriteriaDTO& criteria) {
-    return {criteria.Organization, criteria.Application, criteria.Environment, criteria.Service};
-}
-
 bool isValidPagination(const IncidentPagination& pagination) {
     // An empty list still reports one page.
     return pagination.Page >= 1 && pagination.TotalPages >= 1 && pagination.TotalItems >= 0;
@@ -28,8 +24,8 @@ bool isValidPagination(const IncidentPagination& pagination) {
 
 bool isIncidentStatusFilter(const std::string& status) { return isIncidentRecordStatus(status) || status == "all"; }
 
-Result<IncidentList> Incidents(const GlobalSettings& settings, const Application& application,
-                               const IncidentQuery& query) {
+Result<IncidentList> FetchIncidents(const GlobalSettings& settings, const Application& application,
+                                    const IncidentQuery& query) {
     IncidentStatus status = query.Status.empty() ? IncidentStatus("open") : query.Status;
     if (!isIncidentStatusFilter(status)) return Error{"incident status must be one of open, closed, or all"};
     if (query.Page < 1) return Error{"incident page must be a positive integer"};

@@ -19,8 +19,8 @@ struct IncidentQuery {
 
 // GET incidents. Fails with "Service not found" / "Environment not found"
 // when the backend's echo names another service or environment than asked for.
-Result<IncidentList> Incidents(const GlobalSettings& settings, const Application& application,
-                               const IncidentQuery& query);
+Result<IncidentList> FetchIncidents(const GlobalSettings& settings, const Application& application,
+                                    const IncidentQuery& query);
 
 // GET incidents/<id>, the id as typed. A 404 gives "Incident not found".
 Result<Incident> FetchIncident(const GlobalSettings& settings, const Application& application, const std::string& id);

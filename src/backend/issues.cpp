@@ -104,8 +104,8 @@ bool issueKindMatches(const IssueKind& requested, const std::string& received) {
            (received == "notice" || received == "warning" || received == "deprecated");
 }
 
-Result<IssueList> Issues(const GlobalSettings& settings, const Application& application, const IssueKind& kind,
-                         const IssueFilters& filters) {
+Result<IssueList> FetchIssues(const GlobalSettings& settings, const Application& application, const IssueKind& kind,
+                              const IssueFilters& filters) {
     if (auto status = validateIssueKind(kind); !status) return status.error();
     const IssueStatus status = filters.Status.empty() ? "open" : filters.Status;
     if (auto valid = validateIssueStatus(status); !valid) return valid.error();
@@ -147,8 +147,8 @@ Result<IssueList> Issues(const GlobalSettings& settings, const Application& appl
     return list;
 }
 
-Result<IssueDetails> Issue(const GlobalSettings& settings, const Application& application, const IssueKind& kind,
-                           const std::string& id) {
+Result<IssueDetails> FetchIssue(const GlobalSettings& settings, const Application& application, const IssueKind& kind,
+                                const std::string& id) {
     if (auto status = validateIssueKind(kind); !status) return status.error();
     if (trimSpace(id).empty()) return Error{"issue ID must not be empty"};
 

@@ -1,8 +1,8 @@
 #pragma once
 // Reading issue groups (errors, non-fatals, slow SQL) from the backend.
 //
-//   Result<IssueList> page = Issues(settings, app, kIssueKindError, {.Page = 2});
-//   Result<IssueDetails> group = Issue(settings, app, kIssueKindSlowSQL, id);
+//   Result<IssueList> page = FetchIssues(settings, app, kIssueKindError, {.Page = 2});
+//   Result<IssueDetails> group = FetchIssue(settings, app, kIssueKindSlowSQL, id);
 //
 // Both check their input before anything is sent and return fixed error
 // texts; a group that is missing or of another kind is "Issue not found".
@@ -15,15 +15,15 @@
 namespace quillmar {
 
 // One page of the groups of one kind.
-Result<IssueList> Issues(const GlobalSettings& settings, const Application& application, const IssueKind& kind,
-                         const IssueFilters& filters);
+Result<IssueList> FetchIssues(const GlobalSettings& settings, const Application& application, const IssueKind& kind,
+                              const IssueFilters& filters);
 
 // One group with its distribution, transactions and latest occurrence. The
 // ID is sent as typed, escaped as one path segment.
-Result<IssueDetails> Issue(const GlobalSettings& settings, const Application& application, const IssueKind& kind,
-                           const std::string& id);
+Result<IssueDetails> FetchIssue(const GlobalSettings& settings, const Application& application, const IssueKind& kind,
+                                const std::string& id);
 
-// Steps of Issues, exposed for their messages.
+// Steps of FetchIssues, exposed for their messages.
 Status validateIssueKind(const IssueKind& kind);
 Status validateIssueStatus(const IssueStatus& status);
 Status validateIssueLevel(const IssueKind& kind, const std::string& level);

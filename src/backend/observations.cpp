@@ -13,10 +13,6 @@ namespace quillmar {
 
 namespace {
 
-CriteriaEcho echoOf(const observationCriteriaDTO& criteria) {
-    return {criteria.Organization, criteria.Application, criteria.Environment, criteria.Service};
-}
-
 std::map<std::string, std::string> selectionQuery(const std::string& service, const std::string& environment) {
     std::map<std::string, std::string> query;
     if (!service.empty()) query["s"] = service;
@@ -63,11 +59,12 @@ ObservationCounts Counts(const ObservationList& list) {
     return counts;
 }
 
-Result<ObservationList> Observations(const GlobalSettings& settings, const Application& application,
-                                     const std::string& service, const std::string& environment,
-                                     const ObservationStatus& requestedStatus) {
-    ObservationStatus status = requestedStatus.empty() ? ObservationStatus("open") : requestedStatus;
+Result<ObservationList> FetchObservations(const GlobalSettings& settings, const Application& application,
+                                          const ObservationQuery& asked) {
+    ObservationStatus status = asked.Status.empty() ? ObservationStatus("open") : asked.Status;
     if (auto valid = validateObservationStatus(status); !valid) return valid.error();
+    const std::string& service = asked.Service;
+    const std::string& environment = asked.Environment;
 
     auto request = newApplicationRequest(settings, "observations", application);
     if (!request) return request.error();

@@ -10,13 +10,18 @@
 
 namespace quillmar {
 
-// GET observations. An empty status means "open"; an empty service or
-// environment is not sent and the backend applies the project's configured
-// one. Fails with "Service not found" / "Environment not found" when the
-// backend's echo names another one than asked for.
-Result<ObservationList> Observations(const GlobalSettings& settings, const Application& application,
-                                     const std::string& service, const std::string& environment,
-                                     const ObservationStatus& status);
+struct ObservationQuery {
+    std::string Service;        // not sent when empty
+    std::string Environment;    // not sent when empty
+    ObservationStatus Status;   // empty means "open"
+};
+
+// GET observations. An empty service or environment is not sent and the
+// backend applies the project's configured one. Fails with "Service not
+// found" / "Environment not found" when the backend's echo names another one
+// than asked for.
+Result<ObservationList> FetchObservations(const GlobalSettings& settings, const Application& application,
+                                          const ObservationQuery& query);
 
 // GET observations/<id>, the id as typed. A 404 gives "Observation not found".
 Result<ObservationDetails> FetchObservation(const GlobalSettings& settings, const Application& application,

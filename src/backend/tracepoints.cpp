@@ -17,27 +17,25 @@ bool hasCriteria(const tracepointCriteriaDTO& criteria) {
     return !criteria.Organization.empty() && !criteria.Application.empty();
 }
 
-std::map<std::string, std::string> listQuery(const std::string& service, const std::string& environment,
-                                             int64_t transactionID, bool callgraphsOnly, int64_t page) {
-    std::map<std::string, std::string> query{{"page", std::to_string(page)}};
-    if (callgraphsOnly) query["callgraphs_only"] = "1";
-    if (!environment.empty()) query["env"] = environment;
-    if (!service.empty()) query["s"] = service;
-    if (transactionID > 0) query["transaction_id"] = std::to_string(transactionID);
+std::map<std::string, std::string> listQuery(const TracepointQuery& asked) {
+    std::map<std::string, std::string> query{{"page", std::to_string(asked.Page)}};
+    if (asked.CallgraphsOnly) query["callgraphs_only"] = "1";
+    if (!asked.Environment.empty()) query["env"] = asked.Environment;
+    if (!asked.Service.empty()) query["s"] = asked.Service;
+    if (asked.TransactionID > 0) query["transaction_id"] = std::to_string(asked.TransactionID);
     return query;
 }
 
-Status checkListEcho(const tracepointListResponseDTO& response, const std::string& service,
-                     const std::string& environment, int64_t transactionID, bool callgraphsOnly, int64_t page) {
+Status checkListEcho(const tracepointListResponseDTO& response, const TracepointQuery& asked) {
     const tracepointCriteriaDTO& criteria = response.Criteria;
     if (!hasCriteria(criteria)) return Error{"Tracepoints response did not contain criteria"};
-    if (!service.empty() && criteria.Service != service) return serviceNotFoundError();
-    if (!environment.empty() && criteria.Environment != environment) return environmentNotFoundError();
-    if (transactionID > 0 && criteria.TransactionID != transactionID) return notFoundError("Transaction");
-    if (criteria.CallgraphsOnly != callgraphsOnly)
+    if (!asked.Service.empty() && criteria.Service != asked.Service) return serviceNotFoundError();
+    if (!asked.Environment.empty() && criteria.Environment != asked.Environment) return environmentNotFoundError();
+    if (asked.TransactionID > 0 && criteria.TransactionID != asked.TransactionID) return notFoundError("Transaction");
+    if (criteria.CallgraphsOnly != asked.CallgraphsOnly)
         return Error{"Tracepoints response did not contain the requested callgraph filter"};
     const TracepointPagination& pagination = response.Pagination;
-    if (pagination.Page != page || pagination.TotalPages <= 0 || pagination.TotalItems < 0)
+    if (pagination.Page != asked.Page || pagination.TotalPages <= 0 || pagination.TotalItems < 0)
         return Error{"Tracepoints response contained invalid pagination"};
     return success();
 }
@@ -75,20 +73,18 @@ Status validateTracepoint(const Tracepoint& tracepoint) {
     return success();
 }
 
-Result<TracepointList> Tracepoints(const GlobalSettings& settings, const Application& application,
-                                   const std::string& service, const std::string& environment, int64_t transactionID,
-                                   bool callgraphsOnly, int64_t page) {
-    if (page <= 0) return Error{"tracepoint page must be a positive integer"};
-    if (transactionID < 0) return Error{"tracepoint transaction ID must be a positive integer"};
+Result<TracepointList> FetchTracepoints(const GlobalSettings& settings, const Application& application,
+                                        const TracepointQuery& query) {
+    if (query.Page <= 0) return Error{"tracepoint page must be a positive integer"};
+    if (query.TransactionID < 0) return Error{"tracepoint transaction ID must be a positive integer"};
 
     auto request = newApplicationRequest(settings, "tracepoints", application);
     if (!request) return request.error();
-    addQuery(*request, listQuery(service, environment, transactionID, callgraphsOnly, page));
+    addQuery(*request, listQuery(query));
 
     tracepointListResponseDTO response;
     if (auto fetched = fetchJSON(*request, response, "Tracepoints"); !fetched) return fetched.error();
-    if (auto echoed = checkListEcho(response, service, environment, transactionID, callgraphsOnly, page); !echoed)
-        return echoed.error();
+    if (auto echoed = checkListEcho(response, query); !echoed) return echoed.error();
 
     TracepointList list;
     list.Project = response.Criteria.Organization + "/" + response.Criteria.Application;

@@ -10,12 +10,19 @@
 
 namespace quillmar {
 
+struct TracepointQuery {
+    std::string Service;        // not sent when empty
+    std::string Environment;    // not sent when empty
+    int64_t TransactionID = 0;  // 0: every transaction
+    bool CallgraphsOnly = false;  // only tracepoints that collected callgraphs
+    int64_t Page = 1;
+};
+
 // GET tracepoints. Empty service and environment leave the choice to the
-// backend; given ones must be echoed. A transaction ID of 0 means every
-// transaction; with `callgraphsOnly` only tracepoints that collected callgraphs.
-Result<TracepointList> Tracepoints(const GlobalSettings& settings, const Application& application,
-                                   const std::string& service, const std::string& environment, int64_t transactionID,
-                                   bool callgraphsOnly, int64_t page);
+// backend; given ones must be echoed, and so must the transaction and the
+// callgraph filter.
+Result<TracepointList> FetchTracepoints(const GlobalSettings& settings, const Application& application,
+                                        const TracepointQuery& query);
 
 // GET tracepoints/<id>, the ID requested exactly as typed. A 404 gives
 // "Tracepoint not found".

@@ -4,13 +4,17 @@
 
 #include "term/style.h"
 #include "util/strings.h"
-#include "wire/utf8.h"
+#include "util/utf8.h"
 
 namespace quillmar::cli {
+
+namespace {
 
 CommandError newCommandError(int exitStatus, const std::string& text, bool usage) {
     return CommandError(exitStatus, "\n" + text, usage);
 }
+
+}  // namespace
 
 CommandError NewCommandError(int exitStatus, const std::string& text) { return newCommandError(exitStatus, text, false); }
 
@@ -24,7 +28,7 @@ CommandError toCommandError(const std::exception& error) {
 void printCommandError(const CommandError& error) {
     std::fflush(stdout);
     // Error texts may quote what the backend sent: it must not drive the terminal.
-    std::string text = wire::displayableText(trimSpace(error.Error()));
+    std::string text = displayableText(trimSpace(error.Error()));
     std::string line = std::string(kRed) + "Error: " + text + std::string(kReset) + "\n";
     std::fputs(line.c_str(), stderr);
 }

@@ -28,7 +28,6 @@ private:
     bool usage_;
 };
 
-CommandError newCommandError(int exitStatus, const std::string& text, bool usage);
 // A failure without usage help.
 CommandError NewCommandError(int exitStatus, const std::string& text);
 // A failure followed by the failing command's help.

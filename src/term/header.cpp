@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "term/case.h"
-#include "term/utf8.h"
+#include "util/utf8.h"
 
 namespace quillmar {
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "term/utf8.h"
+#include "util/utf8.h"
 
 namespace quillmar {
 

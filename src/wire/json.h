@@ -23,7 +23,7 @@ inline constexpr size_t maxDepth = 1000;
 
 // What parsing does to the text of strings and member names.
 enum class Strings {
-    // Made displayable (see displayableText): every document the program
+    // Made displayable (see displayableText in util/utf8.h): every document the program
     // reads comes from outside, and its text may end up on a terminal.
     Displayable,
     // Kept as written, for values that must be checked rather than repaired.

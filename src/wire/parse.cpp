@@ -2,8 +2,8 @@
 #include <utility>
 #include <vector>
 
+#include "util/utf8.h"
 #include "wire/json.h"
-#include "wire/utf8.h"
 
 namespace quillmar::wire {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "wire/utf8.h"
+#include "util/utf8.h"
 
 namespace quillmar::wire {
 
@@ -45,19 +45,18 @@ void appendQuoted(std::string& out, std::string_view text) {
             ++i;
             continue;
         }
-        char32_t codePoint = 0;
-        const size_t length = utf8SequenceLength(text, i, codePoint);
-        if (length == 0) {
+        const DecodedRune rune = decodeRune(text, i);
+        if (rune.codePoint < 0) {
             out += "\\ufffd";
             ++i;
             continue;
         }
-        if (codePoint == 0x2028 || codePoint == 0x2029) {
-            appendUnicodeEscape(out, static_cast<unsigned>(codePoint));
+        if (rune.codePoint == 0x2028 || rune.codePoint == 0x2029) {
+            appendUnicodeEscape(out, static_cast<unsigned>(rune.codePoint));
         } else {
-            out.append(text.data() + i, length);
+            out.append(text.data() + i, rune.length);
         }
-        i += length;
+        i += rune.length;
     }
     out += '"';
 }

@@ -29,7 +29,7 @@ TEST_F(IssueSandboxTest, EveryKindListsPagesAndShowsEachGroup) {
     for (const IssueKind& kind : {kIssueKindError, kIssueKindNonFatals, kIssueKindSlowSQL}) {
         IssueFilters filters;
         filters.Status = "all";
-        auto first = Issues(settings_, shop_, kind, filters);
+        auto first = FetchIssues(settings_, shop_, kind, filters);
         ASSERT_TRUE(first.ok()) << kind << ": " << first.errorText();
         ASSERT_FALSE(first->Issues.empty()) << kind;
         EXPECT_EQ(first->Project, "acme/shop");
@@ -39,11 +39,11 @@ TEST_F(IssueSandboxTest, EveryKindListsPagesAndShowsEachGroup) {
         int64_t seen = 0;
         for (int64_t page = 1; page <= first->Pagination.TotalPages; ++page) {
             filters.Page = page;
-            auto list = Issues(settings_, shop_, kind, filters);
+            auto list = FetchIssues(settings_, shop_, kind, filters);
             ASSERT_TRUE(list.ok()) << list.errorText();
             for (const auto& summary : list->Issues) {
                 EXPECT_EQ(summary.Kind, kind);
-                auto details = Issue(settings_, shop_, kind, summary.ID);
+                auto details = FetchIssue(settings_, shop_, kind, summary.ID);
                 ASSERT_TRUE(details.ok()) << summary.ID << ": " << details.errorText();
                 EXPECT_EQ(details->ID, summary.ID);
                 EXPECT_EQ(details->Occurrences, details->OccurrenceDistribution.TotalOccurrences);
@@ -55,14 +55,14 @@ TEST_F(IssueSandboxTest, EveryKindListsPagesAndShowsEachGroup) {
 }
 
 TEST_F(IssueSandboxTest, FiltersAndKindsAreApplied) {
-    auto errors = Issues(settings_, shop_, kIssueKindError, {});
+    auto errors = FetchIssues(settings_, shop_, kIssueKindError, {});
     ASSERT_TRUE(errors.ok()) << errors.errorText();
     EXPECT_GT(errors->Pagination.TotalPages, 1);  // the demo shows a next-page hint
     for (const auto& issue : errors->Issues) EXPECT_EQ(issue.Status, "open");
 
     IssueFilters warningFilter;
     warningFilter.Level = "warning";
-    auto warnings = Issues(settings_, shop_, kIssueKindNonFatals, warningFilter);
+    auto warnings = FetchIssues(settings_, shop_, kIssueKindNonFatals, warningFilter);
     ASSERT_TRUE(warnings.ok()) << warnings.errorText();
     ASSERT_FALSE(warnings->Issues.empty());
     for (const auto& issue : warnings->Issues) EXPECT_EQ(issue.Level, "warning");
@@ -70,14 +70,14 @@ TEST_F(IssueSandboxTest, FiltersAndKindsAreApplied) {
 
     IssueFilters checkoutFilter;
     checkoutFilter.TransactionID = 311;
-    auto checkout = Issues(settings_, shop_, kIssueKindSlowSQL, checkoutFilter);
+    auto checkout = FetchIssues(settings_, shop_, kIssueKindSlowSQL, checkoutFilter);
     ASSERT_TRUE(checkout.ok()) << checkout.errorText();
     EXPECT_EQ(checkout->TransactionName, "CheckoutController::submitAction");
     EXPECT_FALSE(checkout->Issues.empty());
 
     // An ID with a slash travels as one path segment; another kind is not found.
-    EXPECT_TRUE(Issue(settings_, shop_, kIssueKindError, "err_8f3a2c/checkout").ok());
-    EXPECT_EQ(Issue(settings_, shop_, kIssueKindSlowSQL, "err_8f3a2c/checkout").errorText(), "Issue not found");
+    EXPECT_TRUE(FetchIssue(settings_, shop_, kIssueKindError, "err_8f3a2c/checkout").ok());
+    EXPECT_EQ(FetchIssue(settings_, shop_, kIssueKindSlowSQL, "err_8f3a2c/checkout").errorText(), "Issue not found");
 }
 
 }  // namespace

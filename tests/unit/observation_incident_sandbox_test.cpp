@@ -28,13 +28,13 @@ protected:
 };
 
 TEST_F(SandboxFindings, IncidentsListAndShow) {
-    auto open = Incidents(settings_, shop_, {"", "", "", 1});
+    auto open = FetchIncidents(settings_, shop_, {"", "", "", 1});
     ASSERT_TRUE(open.ok()) << open.errorText();
     EXPECT_EQ(open->Project, "acme/shop");
     EXPECT_EQ(open->Service, "web");
     ASSERT_FALSE(open->Incidents.empty());
 
-    auto all = Incidents(settings_, shop_, {"worker", "production", "all", 1});
+    auto all = FetchIncidents(settings_, shop_, {"worker", "production", "all", 1});
     ASSERT_TRUE(all.ok()) << all.errorText();
     EXPECT_EQ(all->Service, "worker");
 
@@ -42,13 +42,13 @@ TEST_F(SandboxFindings, IncidentsListAndShow) {
     ASSERT_TRUE(incident.ok()) << incident.errorText();
     EXPECT_EQ(incident->Project, "acme/shop");
 
-    EXPECT_EQ(Incidents(settings_, shop_, {"api", "", "open", 1}).errorText(), "Service not found");
+    EXPECT_EQ(FetchIncidents(settings_, shop_, {"api", "", "open", 1}).errorText(), "Service not found");
     EXPECT_EQ(FetchIncident(settings_, shop_, "999").errorText(), "Incident not found");
 }
 
 TEST_F(SandboxFindings, ObservationsListAndShowEveryEntry) {
     for (const char* service : {"web", "worker"}) {
-        auto list = Observations(settings_, shop_, service, "production", "all");
+        auto list = FetchObservations(settings_, shop_, {service, "production", "all"});
         ASSERT_TRUE(list.ok()) << list.errorText();
         ASSERT_FALSE(list->Observations.empty()) << service;
         for (const auto& observation : list->Observations) {
@@ -59,7 +59,7 @@ TEST_F(SandboxFindings, ObservationsListAndShowEveryEntry) {
             }
         }
     }
-    EXPECT_EQ(Observations(settings_, shop_, "", "staging", "open").errorText(), "Environment not found");
+    EXPECT_EQ(FetchObservations(settings_, shop_, {"", "staging", "open"}).errorText(), "Environment not found");
     EXPECT_EQ(FetchObservation(settings_, shop_, "nope", "", "").errorText(), "Observation not found");
 }
 

@@ -58,8 +58,8 @@ void listEvents(cli::Invocation& inv) {
     GlobalSettings settings = loadSettings();
     ResolvedApplication project = resolveProject(settings, {resolveOptionalProjectArgument(inv.args), false});
 
-    auto list = Events(settings, project.application, flags.service, flags.environment, flags.minutes, flags.page,
-                       flags.end);
+    auto list = FetchEvents(settings, project.application,
+                            {flags.service, flags.environment, flags.minutes, flags.page, flags.end});
     if (!list) throw backendFailure(list.error());
     renderEventList(out, *list, flags.minutes);
 }

@@ -22,7 +22,7 @@ void listIncidents(cli::Invocation& invocation) {
     GlobalSettings settings = loadSettings();
     auto project = resolveProject(settings, {resolveOptionalProjectArgument(invocation.args), false});
 
-    auto list = Incidents(settings, project.application, query);
+    auto list = FetchIncidents(settings, project.application, query);
     if (!list)
         throw backendFailure(list.error(),
                              {.project = project.name, .service = query.Service, .environment = query.Environment});

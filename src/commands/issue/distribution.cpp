@@ -7,7 +7,7 @@
 
 #include "term/formats.h"
 #include "term/style.h"
-#include "term/utf8.h"
+#include "util/utf8.h"
 
 namespace quillmar::commands {
 

@@ -45,7 +45,7 @@ void listIssues(Output& out, const std::vector<std::string>& args, const IssueKi
 
     IssueFilters filters{options.environment, options.service, options.status, options.level, options.page,
                          transactionID};
-    auto result = Issues(settings, project.application, kind, filters);
+    auto result = FetchIssues(settings, project.application, kind, filters);
     if (!result) throw backendFailure(result.error());
     renderIssueList(out, *result, rendering);
 }
@@ -57,7 +57,7 @@ void showIssue(Output& out, const std::vector<std::string>& args, const IssueKin
     GlobalSettings settings = loadSettings();
     ResolvedApplication project = resolveProject(settings, {target.project, false});
 
-    auto details = Issue(settings, project.application, kind, target.id);
+    auto details = FetchIssue(settings, project.application, kind, target.id);
     if (!details)
         throw backendFailure(details.error(), {.project = project.name,
                                                .missing = notFoundForProject(notFoundLabel, goQuote(target.id),

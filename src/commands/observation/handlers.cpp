@@ -29,7 +29,7 @@ void listObservations(cli::Invocation& invocation) {
     auto project = resolveProject(settings, {resolveOptionalProjectArgument(invocation.args), false});
 
     const AskedFor asked = askedFor(invocation, project.name);
-    auto list = Observations(settings, project.application, asked.service, asked.environment, status);
+    auto list = FetchObservations(settings, project.application, {asked.service, asked.environment, status});
     if (!list) throw backendFailure(list.error(), asked);
     renderObservationList(out, *list);
 }

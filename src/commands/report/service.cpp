@@ -24,18 +24,20 @@ ServiceReport fetchServiceReport(const GlobalSettings& settings, const ResolvedA
 // backend reported on, never from what was typed.
 void addServiceContext(const GlobalSettings& settings, const Application& application, int64_t minutes,
                        ServiceReport& report) {
-    auto observations = Observations(settings, application, report.Name, report.Environment, "open");
+    auto observations = FetchObservations(
+        settings, application, {.Service = report.Name, .Environment = report.Environment, .Status = "open"});
     if (!observations) throw backendFailure(observations.error());
     report.ObservationCounts = Counts(*observations);
     report.ObservationsURL = observations->URL;
 
-    auto incidents = Incidents(settings, application,
+    auto incidents = FetchIncidents(settings, application,
                                {.Service = report.Name, .Environment = report.Environment, .Status = "open", .Page = 1});
     if (!incidents) throw backendFailure(incidents.error());
     report.OpenIncidentCount = incidents->Pagination.TotalItems;
     report.IncidentsURL = incidents->URL;
 
-    auto events = Events(settings, application, report.Name, report.Environment, minutes, 1, report.RangeEnd);
+    auto events = FetchEvents(settings, application, {.Service = report.Name, .Environment = report.Environment,
+                                                      .RangeMinutes = minutes, .RangeEnd = report.RangeEnd});
     if (!events) throw backendFailure(events.error());
     report.Events = std::move(*events);
 }

@@ -56,10 +56,12 @@ void showTransaction(cli::Invocation& inv) {
     filters.Service = report.Service;
     filters.Status = "all";
     filters.TransactionID = id;
-    auto errors = Issues(settings, application, kIssueKindError, filters);
+    auto errors = FetchIssues(settings, application, kIssueKindError, filters);
     if (!errors) throw backendFailure(errors.error());
 
-    auto tracepoints = Tracepoints(settings, application, report.Service, report.Environment, id, true, 1);
+    auto tracepoints = FetchTracepoints(settings, application,
+                                        {.Service = report.Service, .Environment = report.Environment,
+                                         .TransactionID = id, .CallgraphsOnly = true});
     if (!tracepoints) throw backendFailure(tracepoints.error());
 
     renderTransactionReport(out, report, *traces, errors->Issues, tracepoints->Tracepoints);

@@ -17,7 +17,8 @@ void listTracepoints(cli::Invocation& inv) {
     GlobalSettings settings = loadSettings();
     ResolvedApplication project = resolveProject(settings, {resolveOptionalProjectArgument(inv.args), false});
 
-    auto list = Tracepoints(settings, project.application, service, environment, 0, false, page);
+    auto list = FetchTracepoints(settings, project.application,
+                                 {.Service = service, .Environment = environment, .Page = page});
     if (!list) throw backendFailure(list.error(), {.project = project.name, .service = service, .environment = environment});
     renderTracepointList(out, *list);
 }

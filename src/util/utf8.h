@@ -1,14 +1,25 @@
 #pragma once
+// The one UTF-8 decoder, and the text rules built on it: validation, repair
+// and what may reach a terminal.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace quillmar::wire {
+namespace quillmar {
 
-// The length of the valid UTF-8 sequence starting at text[offset], or 0 when
-// that byte does not start one (overlong forms, surrogates and values above
-// U+10FFFF are invalid). Sets codePoint for a valid sequence.
-size_t utf8SequenceLength(std::string_view text, size_t offset, char32_t& codePoint);
+// One decoded unit of a byte string: a code point, or a single invalid byte
+// (codePoint < 0, length 1). Overlong forms, surrogates and values above
+// U+10FFFF are invalid.
+struct DecodedRune {
+    int32_t codePoint;
+    size_t length;
+};
+
+DecodedRune decodeRune(std::string_view text, size_t offset);
+
+// Appends the UTF-8 encoding of a valid code point.
+void appendCodePoint(std::string& out, int32_t codePoint);
 
 bool isValidUtf8(std::string_view text);
 
@@ -25,4 +36,4 @@ bool isDisplayable(std::string_view text);
 // a terminal, so that it never carries escape sequences of its own.
 std::string displayableText(std::string_view text);
 
-}  // namespace quillmar::wire
+}  // namespace quillmar

@@ -1,4 +1,4 @@
-#include "term/utf8.h"
+#include "util/utf8.h"
 
 #include <string>
 
@@ -6,8 +6,14 @@ namespace quillmar {
 
 namespace {
 
+constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+
 bool inRange(unsigned char byte, unsigned char low, unsigned char high) {
     return byte >= low && byte <= high;
+}
+
+bool isControl(int32_t codePoint) {
+    return (codePoint < 0x20 && codePoint != '\n' && codePoint != '\t') || (codePoint >= 0x7F && codePoint <= 0x9F);
 }
 
 }  // namespace
@@ -65,6 +71,67 @@ void appendCodePoint(std::string& out, int32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+bool isValidUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const DecodedRune rune = decodeRune(text, i);
+        if (rune.codePoint < 0) return false;
+        i += rune.length;
+    }
+    return true;
+}
+
+std::string repairUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (size_t i = 0; i < text.size();) {
+        const DecodedRune rune = decodeRune(text, i);
+        if (rune.codePoint < 0) {
+            out += replacementCharacter;
+        } else {
+            out.append(text.substr(i, rune.length));
+        }
+        i += rune.length;
+    }
+    return out;
+}
+
+bool isDisplayable(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            ++i;
+            continue;
+        }
+        const DecodedRune rune = decodeRune(text, i);
+        if (rune.codePoint < 0 || isControl(rune.codePoint)) return false;
+        i += rune.length;
+    }
+    return true;
+}
+
+std::string displayableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (size_t i = 0; i < text.size();) {
+        const DecodedRune rune = decodeRune(text, i);
+        if (rune.codePoint == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        if (rune.codePoint < 0 || isControl(rune.codePoint)) {
+            out += replacementCharacter;
+        } else {
+            out.append(text.substr(i, rune.length));
+        }
+        i += rune.length;
+    }
+    return out;
 }
 
 }  // namespace quillmar
