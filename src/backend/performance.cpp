@@ -58,6 +58,17 @@ std::vector<ServiceTimeSlot> convertTimeSlots(const performanceTimeSlots& slots)
     return converted;
 }
 
+// The figures a service report and a transaction report share.
+template <class Report>
+void fillTotals(const performanceTotal& total, const performanceTimeSlots& slots, Report& report) {
+    report.Requests = total.Requests;
+    report.FailureRate = total.FailureRate;
+    report.AverageMs = roundMilliseconds(total.AverageMs);
+    report.Percentile95pMs = roundMilliseconds(total.Percentile95pMs);
+    report.Downstream = convertPerformanceDownstream(total.Downstream);
+    report.TimeSlots = convertTimeSlots(slots);
+}
+
 Result<ServiceReport> serviceReport(const performanceAPIResponse& response, const Application& application,
                                     const std::string& service, const std::string& environment,
                                     int64_t rangeMinutes) {
@@ -73,12 +84,7 @@ Result<ServiceReport> serviceReport(const performanceAPIResponse& response, cons
     report.Environment = criteria.Environment;
     report.RangeMinutes = rangeMinutes;
     report.RangeEnd = criteria.End;
-    report.Requests = data.Total.Requests;
-    report.FailureRate = data.Total.FailureRate;
-    report.AverageMs = roundMilliseconds(data.Total.AverageMs);
-    report.Percentile95pMs = roundMilliseconds(data.Total.Percentile95pMs);
-    report.Downstream = convertPerformanceDownstream(data.Total.Downstream);
-    report.TimeSlots = convertTimeSlots(data.TimeSlots);
+    fillTotals(data.Total, data.TimeSlots, report);
     for (const auto& transaction : data.CriticalTransactions) {
         report.CriticalTransactions.push_back({.ID = transaction.ID,
                                                .Name = transaction.Name,
@@ -142,12 +148,7 @@ Result<TransactionReport> FetchTransactionReport(const GlobalSettings& settings,
     report.Service = data.Criteria.Service;
     report.Environment = data.Criteria.Environment;
     report.RangeMinutes = rangeMinutes;
-    report.Requests = data.Total.Requests;
-    report.FailureRate = data.Total.FailureRate;
-    report.AverageMs = roundMilliseconds(data.Total.AverageMs);
-    report.Percentile95pMs = roundMilliseconds(data.Total.Percentile95pMs);
-    report.Downstream = convertPerformanceDownstream(data.Total.Downstream);
-    report.TimeSlots = convertTimeSlots(data.TimeSlots);
+    fillTotals(data.Total, data.TimeSlots, report);
     return report;
 }
 

@@ -2,6 +2,13 @@
 
 namespace quillmar::commands {
 
+void addListFilterFlags(cli::Command& command, const std::string& items) {
+    command.addStringFlag("environment", 'e', "",
+                          "Environment to list " + items + " for. Defaults to the project's configured environment.");
+    command.addStringFlag("service", 's', "",
+                          "Service to list " + items + " for. Defaults to the project's configured service.");
+}
+
 void registerAllCommands(cli::Command& root) {
     registerCacheCommands(root);
     registerIssueGroupCommands(root);

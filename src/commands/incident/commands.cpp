@@ -20,10 +20,7 @@ std::unique_ptr<cli::Command> incidentListCommandDefinition() {
         "quillmar incident list acme/myproject42 --environment=production --service=web\n"
         "quillmar incident list acme/myproject42 --status=closed --page=2";
     command->args = cli::ArgsRule::atMost(1);
-    command->addStringFlag("environment", 'e', "",
-                           "Environment to list incidents for. Defaults to the project's configured environment.");
-    command->addStringFlag("service", 's', "",
-                           "Service to list incidents for. Defaults to the project's configured service.");
+    addListFilterFlags(*command, "incidents");
     command->addStringFlag("status", 0, "open", "Incident status: open, closed, or all.");
     command->addIntFlag("page", 0, 1, "Result page (1 or greater).");
     command->handler = listIncidents;

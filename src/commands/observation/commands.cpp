@@ -20,10 +20,7 @@ std::unique_ptr<cli::Command> observationListCommandDefinition() {
         "quillmar observation list acme/myproject42 --environment=production --service=web\n"
         "quillmar observation list acme/myproject42 --status=all";
     command->args = cli::ArgsRule::atMost(1);
-    command->addStringFlag("environment", 'e', "",
-                           "Environment to list observations for. Defaults to the project's configured environment.");
-    command->addStringFlag("service", 's', "",
-                           "Service to list observations for. Defaults to the project's configured service.");
+    addListFilterFlags(*command, "observations");
     command->addStringFlag("status", 0, "open", "Observation status: open, ignored, or all.");
     command->handler = listObservations;
     return command;

@@ -22,10 +22,7 @@ std::unique_ptr<cli::Command> newTracepointListCommand() {
     command->args = cli::ArgsRule::atMost(1);
     command->handler = listTracepoints;
     command->addIntFlag("page", 0, 1, "Result page (1 or greater).");
-    command->addStringFlag("environment", 'e', "",
-                           "Environment to list tracepoints for. Defaults to the project's configured environment.");
-    command->addStringFlag("service", 's', "",
-                           "Service to list tracepoints for. Defaults to the project's configured service.");
+    addListFilterFlags(*command, "tracepoints");
     return command;
 }
 
