@@ -14,7 +14,10 @@
 #include "trace_data.h"
 #include "tracecache/cache.h"
 #include "tracecache/gzip.h"
-#include "tracecache/trace_cache.h"
+#include "backend/trace_cache.h"
+
+using namespace quillmar::backend;
+using namespace quillmar::term;
 
 using namespace quillmar;
 
@@ -42,7 +45,7 @@ public:
 void DecodeLargeTrace(benchmark::State& state) {
     const std::string& body = largeBody();
     for (auto _ : state) {
-        auto trace = profiler::DecodeTraceResponse(body);
+        auto trace = backend::DecodeTraceResponse(body);
         benchmark::DoNotOptimize(trace);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
@@ -57,7 +60,7 @@ void ParseLargeTraceDocument(benchmark::State& state) {
 BENCHMARK(ParseLargeTraceDocument)->Unit(benchmark::kMillisecond);
 
 void RenderLargeTrace(benchmark::State& state) {
-    auto trace = profiler::DecodeTraceResponse(largeBody());
+    auto trace = backend::DecodeTraceResponse(largeBody());
     GlobalSettings settings;
     Output out;
     for (auto _ : state) {
@@ -86,11 +89,11 @@ void CacheHitLargeTrace(benchmark::State& state) {
     TempSettingsDir dir;
     Application shop{"acme", "shop", {}, "", true};
     {
-        auto cache = profiler::OpenTraceCache();
-        cache->Store(shop, sandbox::kLargeTraceId, *profiler::DecodeTraceResponse(largeBody()), largeBody());
+        auto cache = backend::OpenTraceCache();
+        cache->Store(shop, sandbox::kLargeTraceId, *backend::DecodeTraceResponse(largeBody()), largeBody());
     }
     for (auto _ : state) {
-        auto cache = profiler::OpenTraceCache();
+        auto cache = backend::OpenTraceCache();
         auto trace = cache->Lookup(shop, sandbox::kLargeTraceId);
         if (!trace) state.SkipWithError("cache miss");
         (void)cache->Close();
@@ -101,9 +104,9 @@ BENCHMARK(CacheHitLargeTrace)->Unit(benchmark::kMillisecond);
 void CacheStoreLargeTrace(benchmark::State& state) {
     TempSettingsDir dir;
     Application shop{"acme", "shop", {}, "", true};
-    auto trace = profiler::DecodeTraceResponse(largeBody());
+    auto trace = backend::DecodeTraceResponse(largeBody());
     for (auto _ : state) {
-        auto cache = profiler::OpenTraceCache();
+        auto cache = backend::OpenTraceCache();
         cache->Store(shop, "short", *trace, largeBody());
         (void)cache->Close();
     }

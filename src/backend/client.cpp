@@ -5,7 +5,7 @@
 #include "backend/url.h"
 #include "util/strings.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 std::string applicationURL(const GlobalSettings& settings, const Application& application, const std::string& path) {
     return settings.Endpoint() + "/apps/api/" + url::escapePathSegment(application.Organization) + "/" +
@@ -64,4 +64,4 @@ Status checkCriteriaEcho(const CriteriaEcho& echo, const std::string& resource, 
     return success();
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

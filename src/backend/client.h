@@ -9,7 +9,7 @@
 #include "util/result.h"
 #include "wire/codec.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 // endpoint + "/apps/api/" + organization + "/" + project + "/" + path, with
 // organization and project escaped as path segments.
@@ -68,4 +68,4 @@ CriteriaEcho echoOf(const Criteria& criteria) {
 Status checkCriteriaEcho(const CriteriaEcho& echo, const std::string& resource, const std::string& requestedService,
                          const std::string& requestedEnvironment);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

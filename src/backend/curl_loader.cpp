@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <fmt/format.h>
 
-namespace quillmar::http {
+namespace quillmar::backend::http {
 
 namespace {
 
@@ -56,4 +56,4 @@ Result<const CurlApi*> curlApi() {
     return &loaded.value();
 }
 
-}  // namespace quillmar::http
+}  // namespace quillmar::backend::http

@@ -7,7 +7,7 @@
 
 #include "util/result.h"
 
-namespace quillmar::http {
+namespace quillmar::backend::http {
 
 // The few libcurl entry points the HTTP client uses.
 struct CurlApi {
@@ -33,4 +33,4 @@ Result<CurlApi> loadCurlLibrary(const std::string& libraryName);
 // remembered and returned again on later calls.
 Result<const CurlApi*> curlApi();
 
-}  // namespace quillmar::http
+}  // namespace quillmar::backend::http

@@ -8,7 +8,7 @@
 
 #include "wire/codec.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 // The body of the create request. Every member is always sent; options is
 // always null.
@@ -296,4 +296,4 @@ struct EventList {
     EventPagination Pagination;
 };
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

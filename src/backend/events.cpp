@@ -7,7 +7,7 @@
 #include "backend/url.h"
 #include "util/time.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 namespace {
 
@@ -124,4 +124,4 @@ Result<EventCreated> CreateEvent(const GlobalSettings& settings, const Applicati
     return std::move(*created);
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -8,7 +8,7 @@
 #include "backend/settings.h"
 #include "util/result.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 struct EventQuery {
     std::string Service;       // not sent when empty
@@ -38,4 +38,4 @@ Status checkEventID(const std::string& id);
 // as a created event.
 Result<EventCreated> CreateEvent(const GlobalSettings& settings, const Application& application, const Event& event);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -9,7 +9,7 @@
 #include "backend/curl_loader.h"
 #include "backend/url.h"
 
-namespace quillmar::http {
+namespace quillmar::backend::http {
 
 namespace {
 
@@ -239,4 +239,4 @@ Result<Response> perform(const Request& request) {
     return response;
 }
 
-}  // namespace quillmar::http
+}  // namespace quillmar::backend::http

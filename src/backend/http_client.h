@@ -10,7 +10,7 @@
 
 #include "util/result.h"
 
-namespace quillmar::http {
+namespace quillmar::backend::http {
 
 struct Request {
     std::string method;  // "GET", "POST", ...
@@ -47,4 +47,4 @@ inline constexpr long kMaxRedirects = 10;
 //   Post "https://host/apps/api/cli-settings": Could not connect to server
 Result<Response> perform(const Request& request);
 
-}  // namespace quillmar::http
+}  // namespace quillmar::backend::http

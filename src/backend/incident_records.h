@@ -9,7 +9,7 @@
 
 #include "wire/codec.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 // "open", "closed" or, as a list filter only, "all".
 using IncidentStatus = std::string;
@@ -138,7 +138,7 @@ inline auto wireFields(const incidentListResponseDTO*) {
 }
 
 struct incidentDetailsResponseDTO {
-    quillmar::Incident Incident;
+    quillmar::backend::Incident Incident;
     incidentCriteriaDTO Criteria;
 };
 
@@ -148,4 +148,4 @@ inline auto wireFields(const incidentDetailsResponseDTO*) {
                       field("criteria", &incidentDetailsResponseDTO::Criteria)};
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

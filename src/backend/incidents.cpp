@@ -5,14 +5,14 @@
 #include "term/quote.h"
 #include "util/strings.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 namespace {
 
 bool isIncidentRecordStatus(const std::string& status) { return status == "open" || status == "closed"; }
 
 Error invalidStatusInResponse(const std::string& status) {
-    return Error{"invalid incident status in response: " + goQuote(status)};
+    return Error{"invalid incident status in response: " + term::goQuote(status)};
 }
 
 bool isValidPagination(const IncidentPagination& pagination) {
@@ -78,4 +78,4 @@ Result<Incident> FetchIncident(const GlobalSettings& settings, const Application
     return incident;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

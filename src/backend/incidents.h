@@ -8,7 +8,7 @@
 #include "backend/settings.h"
 #include "util/result.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 struct IncidentQuery {
     std::string Service;      // not sent when empty
@@ -28,4 +28,4 @@ Result<Incident> FetchIncident(const GlobalSettings& settings, const Application
 // "open", "closed" or "all".
 bool isIncidentStatusFilter(const std::string& status);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

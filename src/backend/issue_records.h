@@ -8,7 +8,7 @@
 
 #include "util/time.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 // The kind of an issue group, spelled as the backend spells it.
 using IssueKind = std::string;
@@ -112,4 +112,4 @@ struct IssueDetails : IssueSummary {
     IssueOccurrence LatestOccurrence;
 };
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

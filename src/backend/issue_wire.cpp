@@ -7,7 +7,7 @@
 #include "wire/any.h"
 #include "wire/writer.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 std::optional<int64_t> parseIssueInteger(std::string_view text) {
     // One optional sign, then digits only (from_chars takes "-" but not "+").
@@ -98,4 +98,4 @@ Result<IssueSummary> issueSummary(const issueSummaryDTO& dto) {
     return summary;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -13,7 +13,7 @@
 #include "util/time.h"
 #include "wire/codec.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 // Timestamps stay text here; the conversion parses them so that a bad one
 // can be named in the error.
@@ -222,4 +222,4 @@ Result<IssueAnnotations> issueAnnotations(const wire::Json& value);
 // One wire summary as a record; Kind and Level both take the issue type.
 Result<IssueSummary> issueSummary(const issueSummaryDTO& dto);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

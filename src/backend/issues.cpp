@@ -9,7 +9,7 @@
 #include "term/quote.h"
 #include "util/strings.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 namespace {
 
@@ -83,7 +83,7 @@ Result<std::vector<IssueOccurrenceBucket>> occurrenceBuckets(const wire::List<is
 
 Status validateIssueKind(const IssueKind& kind) {
     if (kind == kIssueKindError || kind == kIssueKindNonFatals || kind == kIssueKindSlowSQL) return success();
-    return Error{"unsupported issue kind " + goQuote(kind)};
+    return Error{"unsupported issue kind " + term::goQuote(kind)};
 }
 
 Status validateIssueStatus(const IssueStatus& status) {
@@ -131,7 +131,7 @@ Result<IssueList> FetchIssues(const GlobalSettings& settings, const Application&
         auto summary = issueSummary(dto);
         if (!summary) return summary.error();
         if (!issueKindMatches(kind, summary->Kind)) {
-            return Error{"Issues response contained unexpected issue type " + goQuote(summary->Kind)};
+            return Error{"Issues response contained unexpected issue type " + term::goQuote(summary->Kind)};
         }
         summary->Kind = kind;
         list.Issues.push_back(std::move(*summary));
@@ -189,4 +189,4 @@ Result<IssueDetails> FetchIssue(const GlobalSettings& settings, const Applicatio
     return details;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

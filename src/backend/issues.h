@@ -12,7 +12,7 @@
 #include "backend/settings.h"
 #include "util/result.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 // One page of the groups of one kind.
 Result<IssueList> FetchIssues(const GlobalSettings& settings, const Application& application, const IssueKind& kind,
@@ -31,4 +31,4 @@ Status validateIssueLevel(const IssueKind& kind, const std::string& level);
 // non-fatal groups come back with their concrete level as kind.
 bool issueKindMatches(const IssueKind& requested, const std::string& received);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-namespace quillmar {
+namespace quillmar::backend {
 
 namespace {
 
@@ -30,4 +30,4 @@ void sortObservationsForDisplay(std::vector<Observation>& observations) {
     std::stable_sort(observations.begin(), observations.end(), displaysBefore);
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -4,7 +4,7 @@
 
 #include "backend/observation_records.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 // Errors first, then warnings, then any other severity (grouped by its text);
 // within a severity by label, then by type, in ascending byte order. Entries
@@ -17,4 +17,4 @@ namespace quillmar {
 // order agrees with it wherever it does decide.
 void sortObservationsForDisplay(std::vector<Observation>& observations);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

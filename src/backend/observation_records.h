@@ -10,7 +10,7 @@
 
 #include "wire/codec.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 using ObservationStatus = std::string;    // list filter: "open", "ignored" or "all"
 using ObservationState = std::string;     // "active", "ignored", "unknown" or "ok"
@@ -196,4 +196,4 @@ inline auto wireFields(const observationDetailsResponseDTO*) {
                       field("criteria", &observationDetailsResponseDTO::Criteria)};
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -9,7 +9,7 @@
 #include "term/quote.h"
 #include "util/strings.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 namespace {
 
@@ -24,7 +24,7 @@ Result<std::vector<ObservationOrigin>> affectedOrigins(const wire::List<observat
     std::vector<ObservationOrigin> origins;
     for (const auto& origin : received) {
         if (auto severity = validateObservationSeverity(origin.Severity); !severity)
-            return Error{"invalid severity for observation origin " + goQuote(origin.Name) + ": " +
+            return Error{"invalid severity for observation origin " + term::goQuote(origin.Name) + ": " +
                          severity.errorText()};
         origins.push_back({origin.Name, origin.Value, origin.Severity, origin.LastSeen});
     }
@@ -42,12 +42,12 @@ Status validateObservationStatus(const ObservationStatus& status) {
 
 Status validateObservationState(const ObservationState& state) {
     if (state == "active" || state == "ignored" || state == "unknown" || state == "ok") return success();
-    return Error{"invalid observation state in response: " + goQuote(state)};
+    return Error{"invalid observation state in response: " + term::goQuote(state)};
 }
 
 Status validateObservationSeverity(const ObservationSeverity& severity) {
     if (severity.empty() || severity == "error" || severity == "warning") return success();
-    return Error{"invalid observation severity in response: " + goQuote(severity)};
+    return Error{"invalid observation severity in response: " + term::goQuote(severity)};
 }
 
 ObservationCounts Counts(const ObservationList& list) {
@@ -79,7 +79,7 @@ Result<ObservationList> FetchObservations(const GlobalSettings& settings, const 
     if (auto echo = checkCriteriaEcho(echoOf(criteria), "Observations", service, environment); !echo)
         return echo.error();
     if (!validateObservationStatus(criteria.Status))
-        return Error{"invalid observation status in response: " + goQuote(criteria.Status)};
+        return Error{"invalid observation status in response: " + term::goQuote(criteria.Status)};
 
     ObservationList list;
     list.Project = criteria.Organization + "/" + criteria.Application;
@@ -134,4 +134,4 @@ Result<ObservationDetails> FetchObservation(const GlobalSettings& settings, cons
     return details;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

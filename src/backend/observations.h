@@ -8,7 +8,7 @@
 #include "backend/settings.h"
 #include "util/result.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 struct ObservationQuery {
     std::string Service;        // not sent when empty
@@ -35,4 +35,4 @@ Status validateObservationStatus(const ObservationStatus& status);
 Status validateObservationState(const ObservationState& state);
 Status validateObservationSeverity(const ObservationSeverity& severity);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

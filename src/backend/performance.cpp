@@ -5,7 +5,7 @@
 
 #include "backend/client.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 namespace {
 
@@ -170,4 +170,4 @@ Result<std::vector<TransactionTrace>> FetchTransactionTraces(const GlobalSetting
     return std::vector<TransactionTrace>(response.Traces.begin(), response.Traces.end());
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

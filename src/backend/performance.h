@@ -11,7 +11,7 @@
 #include "backend/settings.h"
 #include "util/result.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 // GET project. An empty environment leaves the choice to the backend.
 Result<ProjectSummary> FetchProjectSummary(const GlobalSettings& settings, const Application& application,
@@ -46,4 +46,4 @@ Result<ServiceReport> serviceReport(const performanceAPIResponse& response, cons
                                     const std::string& service, const std::string& environment,
                                     int64_t rangeMinutes);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -11,7 +11,7 @@
 #include "backend/observation_records.h"
 #include "wire/codec.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 struct ProjectMetric {
     std::string Name;
@@ -259,7 +259,7 @@ struct ServiceReport {
     std::vector<ServiceTimeSlot> TimeSlots;
     std::vector<ServiceCriticalTransaction> CriticalTransactions;
     // Filled by the service command from the observation, incident and event calls.
-    quillmar::ObservationCounts ObservationCounts;
+    quillmar::backend::ObservationCounts ObservationCounts;
     std::string ObservationsURL;
     int64_t OpenIncidentCount = 0;
     EventList Events;
@@ -282,4 +282,4 @@ struct TransactionReport {
     std::vector<ServiceTimeSlot> TimeSlots;
 };
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -2,7 +2,7 @@
 
 #include "term/quote.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 Result<ResolvedApplication> ResolveApplication(const GlobalSettings& settings,
                                                const ApplicationResolutionOptions& options) {
@@ -11,7 +11,7 @@ Result<ResolvedApplication> ResolveApplication(const GlobalSettings& settings,
 
     if (!options.ExplicitProject.empty()) {
         if (apps.count(options.ExplicitProject)) return found(options.ExplicitProject);
-        return Error{"Unknown Quillmar project " + goQuote(options.ExplicitProject)};
+        return Error{"Unknown Quillmar project " + term::goQuote(options.ExplicitProject)};
     }
 
     std::string missing;
@@ -30,7 +30,7 @@ Result<ResolvedApplication> ResolveApplication(const GlobalSettings& settings,
 
     if (missing.empty())
         return Error{"Cannot determine the Quillmar project. Run 'quillmar init' to select a default project."};
-    return Error{"The configured Quillmar project " + goQuote(missing) +
+    return Error{"The configured Quillmar project " + term::goQuote(missing) +
                  " is no longer available. Run 'quillmar init --reinitialize' to choose another project."};
 }
 
@@ -46,4 +46,4 @@ bool isDefaultProject(const std::string& name, const SettingsContext& context) {
     return isGlobalDefaultProject(name, context) || isRepositoryDefaultProject(name, context);
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -5,7 +5,7 @@
 
 #include "backend/settings.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 struct ApplicationResolutionOptions {
     std::string ExplicitProject;
@@ -24,4 +24,4 @@ bool isGlobalDefaultProject(const std::string& name, const SettingsContext& cont
 bool isRepositoryDefaultProject(const std::string& name, const SettingsContext& context);
 bool isDefaultProject(const std::string& name, const SettingsContext& context);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

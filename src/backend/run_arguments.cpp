@@ -5,7 +5,7 @@
 #include "backend/run_signature.h"
 #include "util/strings.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 Result<RunArguments> CommandLineArgumentsParser::ParseArguments(const std::vector<std::string>& args) const {
     RunArguments parsed;
@@ -55,4 +55,4 @@ std::string CommandLineArgumentsParser::extractApiKeyFromCommandArguments(
     return apiKey;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -8,7 +8,7 @@
 #include "backend/settings.h"
 #include "util/result.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 struct RunArguments {
     std::string projectName;  // empty when the first word is not a project of the settings
@@ -38,4 +38,4 @@ private:
     GlobalSettings settings_;
 };
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

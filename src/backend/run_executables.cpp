@@ -3,7 +3,7 @@
 #include <array>
 #include <regex>
 
-namespace quillmar {
+namespace quillmar::backend {
 
 namespace {
 // The version part's dot is deliberately unescaped: php8_2 counts as well.
@@ -27,4 +27,4 @@ bool IsHttpClientExecutable(const std::string& executable) {
     return false;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

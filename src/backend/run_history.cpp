@@ -5,7 +5,7 @@
 #include "backend/settings.h"
 #include "util/files.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 RunHistory GetRunHistory() {
     RunHistory history;
@@ -23,4 +23,4 @@ void WriteRunHistory(const RunHistory& history) {
     (void)writeFileAtomic(*path, wire::encode(history), 0600);
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -4,7 +4,7 @@
 #include "backend/trace_records.h"
 #include "wire/codec.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 // Project name ("org/project") to its traces, newest first.
 using RunHistory = wire::Map<wire::List<Trace>>;
@@ -17,4 +17,4 @@ RunHistory GetRunHistory();
 // history only feeds comparison links.
 void WriteRunHistory(const RunHistory& history);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -9,7 +9,7 @@
 #include "util/process.h"
 #include "util/strings.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 const char* const kPhpSetupProbeScript =
     "echo json_encode(["
@@ -86,4 +86,4 @@ Status AssertApiKeyMatchesApplication(const GlobalSettings& settings, const std:
     return Error{"The API key configured in the PHP extension does not match the specified project."};
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

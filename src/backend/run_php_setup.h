@@ -10,7 +10,7 @@
 #include "util/result.h"
 #include "wire/codec.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 struct SetupData {
     std::string ApiKeyFromIni;
@@ -76,4 +76,4 @@ Status ValidatePhpCliSetup(const SetupDataProvider& provider);
 Status AssertApiKeyMatchesApplication(const GlobalSettings& settings, const std::string& projectName,
                                       const std::string& apiKey);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

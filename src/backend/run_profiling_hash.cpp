@@ -3,7 +3,7 @@
 #include "backend/client.h"
 #include "backend/http_client.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 namespace {
 struct deniedDTO {
@@ -33,4 +33,4 @@ Result<ProfilingHash> RequestProfilingHash(const GlobalSettings& settings, const
     return Error{"Could not reach backend to generate profiling hash for '" + projectName + "'."};
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

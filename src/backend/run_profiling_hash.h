@@ -7,7 +7,7 @@
 #include "util/result.h"
 #include "wire/codec.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 struct ProfilingHash {
     std::string Session;
@@ -22,4 +22,4 @@ inline auto wireFields(const ProfilingHash*) {
 // POST .../cli-profiling-hash for a project of the settings.
 Result<ProfilingHash> RequestProfilingHash(const GlobalSettings& settings, const std::string& projectName);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

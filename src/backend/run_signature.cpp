@@ -3,7 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-namespace quillmar {
+namespace quillmar::backend {
 
 std::string CreateAppNameSignature(const std::string& projectName, const std::string& apiKey) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -20,4 +20,4 @@ std::string CreateAppNameSignature(const std::string& projectName, const std::st
     return out;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -3,9 +3,9 @@
 // the project's API key without revealing the key.
 #include <string>
 
-namespace quillmar {
+namespace quillmar::backend {
 
 // HMAC-SHA-256 of the project name under the API key, as 64 lower-case hex digits.
 std::string CreateAppNameSignature(const std::string& projectName, const std::string& apiKey);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -14,7 +14,7 @@
 #include "util/process.h"
 #include "util/strings.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 namespace {
 
@@ -193,4 +193,4 @@ SettingsContext LoadSettingsContext() {
     return context;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

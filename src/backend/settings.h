@@ -7,7 +7,7 @@
 #include "util/result.h"
 #include "wire/codec.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 // The HTTPS origin of the service's web application and API.
 inline constexpr const char* kDefaultEndpointBase = "https://app.quillmar.io";
@@ -60,9 +60,9 @@ inline auto wireFields(const ProjectSettings*) { return std::tuple{wire::field("
 struct SettingsContext {
     std::string GitRoot;
     bool HasGitRoot = false;
-    quillmar::ProjectSettings ProjectSettings;
+    quillmar::backend::ProjectSettings ProjectSettings;
     bool HasProjectSettings = false;
-    quillmar::ProjectSettings GlobalProjectSettings;
+    quillmar::backend::ProjectSettings GlobalProjectSettings;
     bool HasGlobalProjectSettings = false;
 };
 
@@ -95,4 +95,4 @@ Status WriteGlobalProjectSettings(const std::string& project);
 std::optional<std::string> DetectGitRoot();
 SettingsContext LoadSettingsContext();
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -5,7 +5,7 @@
 #include "backend/client.h"
 #include "backend/url.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 namespace {
 struct settingsFailureDTO {
@@ -40,4 +40,4 @@ Result<GlobalSettings> FetchGlobalSettings(const std::string& token, const std::
     return Error{fmt::format("The settings request failed with status code {}", response->status)};
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

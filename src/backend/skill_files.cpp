@@ -11,7 +11,7 @@
 #include "util/files.h"
 #include "util/strings.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 namespace {
 
@@ -173,4 +173,4 @@ Status writeAiAgentSkills(const std::vector<std::string>& paths, std::string_vie
     return success();
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

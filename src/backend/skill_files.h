@@ -7,7 +7,7 @@
 
 #include "util/result.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 struct AiAgentFiles {
     std::string SkillsMarkdown;
@@ -81,4 +81,4 @@ Result<std::string> skillHomeDirectory();
 // directories; stops at the first failure (earlier files stay written).
 Status writeAiAgentSkills(const std::vector<std::string>& paths, std::string_view builtIn);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

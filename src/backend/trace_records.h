@@ -8,7 +8,7 @@
 
 #include "wire/codec.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 struct TraceBottleneckRelatedCall {
     std::string Name;
@@ -205,13 +205,13 @@ struct TraceRequest {
 inline auto wireFields(const TraceRequest*) { return std::tuple{wire::field("ref", &TraceRequest::Reference)}; }
 
 struct TraceResponse {
-    wire::List<quillmar::Trace> Traces;
+    wire::List<quillmar::backend::Trace> Traces;
 };
 
 inline auto wireFields(const TraceResponse*) { return std::tuple{wire::field("traces", &TraceResponse::Traces)}; }
 
 struct TraceDetailsResponse {
-    quillmar::Trace Trace;
+    quillmar::backend::Trace Trace;
 };
 
 inline auto wireFields(const TraceDetailsResponse*) {
@@ -221,7 +221,7 @@ inline auto wireFields(const TraceDetailsResponse*) {
 struct TraceSpanDetailsResponse {
     std::string TraceId;
     std::string UiUrl;
-    quillmar::TraceSpan Span;
+    quillmar::backend::TraceSpan Span;
 };
 
 inline auto wireFields(const TraceSpanDetailsResponse*) {
@@ -234,7 +234,7 @@ inline auto wireFields(const TraceSpanDetailsResponse*) {
 struct TraceCallDetailsResponse {
     std::string TraceId;
     std::string UiUrl;
-    quillmar::TraceCall Call;
+    quillmar::backend::TraceCall Call;
 };
 
 inline auto wireFields(const TraceCallDetailsResponse*) {
@@ -244,4 +244,4 @@ inline auto wireFields(const TraceCallDetailsResponse*) {
                       field("call", &TraceCallDetailsResponse::Call)};
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

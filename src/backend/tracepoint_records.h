@@ -9,7 +9,7 @@
 #include "util/time.h"
 #include "wire/codec.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 // A time member sent as RFC 3339 text. Absent or null leaves the zero time;
 // any other form fails the decoding of the whole response.
@@ -232,4 +232,4 @@ inline auto wireFields(const AddTraceBoostResponse*) {
                       field("id", &T::Id), field("referenceId", &T::ReferenceId)};
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -1,6 +1,6 @@
 #include "backend/tracepoint_records.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 Status wireDecode(const wire::Json& value, TracepointTime& out) {
     if (!value.is_string()) return Error{"time must be an RFC 3339 string"};
@@ -18,4 +18,4 @@ void wireEncode(wire::Writer& writer, const TracepointTime& value) {
     writer.string(formatUtc(value, "%Y-%m-%dT%H:%M:%SZ"));
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -7,7 +7,7 @@
 #include "term/quote.h"
 #include "util/strings.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 namespace {
 
@@ -69,7 +69,7 @@ Status validateTracepoint(const Tracepoint& tracepoint) {
     if (tracepoint.ID <= 0 || tracepoint.Transaction.ID <= 0) return kMissingDetails;
     const std::string& status = tracepoint.Status;
     if (status != "active" && status != "invalid" && status != "resolved" && status != "completed")
-        return Error{"invalid tracepoint status in response: " + goQuote(status)};
+        return Error{"invalid tracepoint status in response: " + term::goQuote(status)};
     return success();
 }
 
@@ -131,4 +131,4 @@ Result<AddTraceBoostResponse> AddTracepoint(const GlobalSettings& settings, cons
     return decodeAddTracepointAnswer(*answer);
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -8,7 +8,7 @@
 #include "backend/tracepoint_records.h"
 #include "util/result.h"
 
-namespace quillmar {
+namespace quillmar::backend {
 
 struct TracepointQuery {
     std::string Service;        // not sent when empty
@@ -38,4 +38,4 @@ Result<AddTraceBoostResponse> AddTracepoint(const GlobalSettings& settings, cons
 // Both IDs positive and a known status.
 Status validateTracepoint(const Tracepoint& tracepoint);
 
-}  // namespace quillmar
+}  // namespace quillmar::backend

@@ -4,7 +4,7 @@
 #include "backend/http_client.h"
 #include "backend/url.h"
 
-namespace quillmar::profiler {
+namespace quillmar::backend {
 
 namespace {
 
@@ -21,7 +21,7 @@ Result<http::Request> traceRequest(const GlobalSettings& settings, const Applica
 
 }  // namespace
 
-Result<TraceResponse> Traces(const GlobalSettings& settings, const Application& application,
+Result<TraceResponse> FetchTraces(const GlobalSettings& settings, const Application& application,
                              const std::string& reference) {
     auto request = traceRequest(settings, application, {"cli-traces"});
     if (!request) return request.error();
@@ -39,7 +39,7 @@ Result<TraceResponse> Traces(const GlobalSettings& settings, const Application& 
     return traces;
 }
 
-Result<TraceAndBody> TraceWithBody(const GlobalSettings& settings, const Application& application,
+Result<TraceAndBody> FetchTraceWithBody(const GlobalSettings& settings, const Application& application,
                                    const std::string& traceId, int64_t spanLimit, int64_t callLimit) {
     auto request = traceRequest(settings, application, {"cli-traces", traceId});
     if (!request) return request.error();
@@ -52,21 +52,21 @@ Result<TraceAndBody> TraceWithBody(const GlobalSettings& settings, const Applica
     return TraceAndBody{std::move(*trace), std::move(*body)};
 }
 
-Result<quillmar::Trace> Trace(const GlobalSettings& settings, const Application& application,
+Result<Trace> FetchTrace(const GlobalSettings& settings, const Application& application,
                               const std::string& traceId, int64_t spanLimit, int64_t callLimit) {
-    auto result = TraceWithBody(settings, application, traceId, spanLimit, callLimit);
+    auto result = FetchTraceWithBody(settings, application, traceId, spanLimit, callLimit);
     if (!result) return result.error();
     return std::move(result->trace);
 }
 
-Result<quillmar::Trace> DecodeTraceResponse(std::string_view body) {
+Result<Trace> DecodeTraceResponse(std::string_view body) {
     TraceDetailsResponse response;
     if (auto status = wire::decodeInto(body, response); !status) return status.error();
     if (response.Trace.Id.empty()) return Error{"Trace response did not contain a trace summary"};
     return std::move(response.Trace);
 }
 
-Result<TraceSpanDetailsResponse> TraceSpan(const GlobalSettings& settings, const Application& application,
+Result<TraceSpanDetailsResponse> FetchTraceSpan(const GlobalSettings& settings, const Application& application,
                                            const std::string& traceId, const std::string& spanId) {
     auto request = traceRequest(settings, application, {"trace", traceId, "span", spanId});
     if (!request) return request.error();
@@ -76,7 +76,7 @@ Result<TraceSpanDetailsResponse> TraceSpan(const GlobalSettings& settings, const
     return response;
 }
 
-Result<TraceCallDetailsResponse> TraceCall(const GlobalSettings& settings, const Application& application,
+Result<TraceCallDetailsResponse> FetchTraceCall(const GlobalSettings& settings, const Application& application,
                                            const std::string& traceId, const std::string& callName) {
     auto request = traceRequest(settings, application, {"trace", traceId, "call", callName});
     if (!request) return request.error();
@@ -86,4 +86,4 @@ Result<TraceCallDetailsResponse> TraceCall(const GlobalSettings& settings, const
     return response;
 }
 
-}  // namespace quillmar::profiler
+}  // namespace quillmar::backend

@@ -2,9 +2,7 @@
 // The trace endpoints: summaries of a profiling run, the detailed summary of
 // one trace, and the details of one span or callgraph call. They return
 // values or errors and never print.
-//
-// The operations share their names with the records they fetch, so they live
-// in their own namespace: profiler::Trace(...) returns a quillmar::Trace.
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,32 +11,32 @@
 #include "backend/trace_records.h"
 #include "util/result.h"
 
-namespace quillmar::profiler {
+namespace quillmar::backend {
 
 // The traces of one profiling run. Any status and any body give a response
 // (an empty list while the backend is still processing); only transport
 // failures are errors.
-Result<TraceResponse> Traces(const GlobalSettings& settings, const Application& application,
+Result<TraceResponse> FetchTraces(const GlobalSettings& settings, const Application& application,
                              const std::string& reference);
 
 struct TraceAndBody {
-    quillmar::Trace trace;
+    quillmar::backend::Trace trace;
     std::string body;  // the response body exactly as received
 };
 
-Result<TraceAndBody> TraceWithBody(const GlobalSettings& settings, const Application& application,
+Result<TraceAndBody> FetchTraceWithBody(const GlobalSettings& settings, const Application& application,
                                    const std::string& traceId, int64_t spanLimit, int64_t callLimit);
 
-Result<quillmar::Trace> Trace(const GlobalSettings& settings, const Application& application,
+Result<Trace> FetchTrace(const GlobalSettings& settings, const Application& application,
                               const std::string& traceId, int64_t spanLimit, int64_t callLimit);
 
 // Decodes a detailed summary body and checks that it holds a trace.
-Result<quillmar::Trace> DecodeTraceResponse(std::string_view body);
+Result<Trace> DecodeTraceResponse(std::string_view body);
 
-Result<TraceSpanDetailsResponse> TraceSpan(const GlobalSettings& settings, const Application& application,
+Result<TraceSpanDetailsResponse> FetchTraceSpan(const GlobalSettings& settings, const Application& application,
                                            const std::string& traceId, const std::string& spanId);
 
-Result<TraceCallDetailsResponse> TraceCall(const GlobalSettings& settings, const Application& application,
+Result<TraceCallDetailsResponse> FetchTraceCall(const GlobalSettings& settings, const Application& application,
                                            const std::string& traceId, const std::string& callName);
 
-}  // namespace quillmar::profiler
+}  // namespace quillmar::backend

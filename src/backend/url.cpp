@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-namespace quillmar::url {
+namespace quillmar::backend::url {
 
 // Credentials are replaced so that a password in a mistyped endpoint never
 // ends up on the terminal.
@@ -190,4 +190,4 @@ Status checkEndpointBase(std::string_view base) {
     return success();
 }
 
-}  // namespace quillmar::url
+}  // namespace quillmar::backend::url

@@ -8,7 +8,7 @@
 
 #include "util/result.h"
 
-namespace quillmar::url {
+namespace quillmar::backend::url {
 
 // Escapes one path segment: letters, digits and - . _ ~ $ & + : = @ stay,
 // every other byte becomes %XX (upper-case hex), so "/" is "%2F". A segment
@@ -42,4 +42,4 @@ std::string redactCredentials(std::string_view text);
 // fragment. The error text explains what is wrong.
 Status checkEndpointBase(std::string_view base);
 
-}  // namespace quillmar::url
+}  // namespace quillmar::backend::url

@@ -60,7 +60,7 @@ class Command;
 struct Invocation {
     Command& command;
     std::vector<std::string> args;
-    Output& out;  // where the command writes what it shows
+    term::Output& out;  // where the command writes what it shows
 
     const std::string& flagString(const std::string& name) const;
     bool flagBool(const std::string& name) const;

@@ -121,7 +121,7 @@ Completion completeWords(Command& root, const std::vector<std::string>& words) {
     if (positionals.empty() && !command.children().empty()) return subcommandNames(command, toComplete);
 
     if (command.completeArgs) {
-        Output unused;  // completers answer with candidates, they print nothing
+        term::Output unused;  // completers answer with candidates, they print nothing
         Invocation invocation{command, positionals, unused};
         Completion answer = command.completeArgs(invocation, toComplete);
         std::vector<std::string> matching;

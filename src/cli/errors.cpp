@@ -29,7 +29,7 @@ void printCommandError(const CommandError& error) {
     std::fflush(stdout);
     // Error texts may quote what the backend sent: it must not drive the terminal.
     std::string text = displayableText(trimSpace(error.Error()));
-    std::string line = std::string(kRed) + "Error: " + text + std::string(kReset) + "\n";
+    std::string line = std::string(term::kRed) + "Error: " + text + std::string(term::kReset) + "\n";
     std::fputs(line.c_str(), stderr);
 }
 

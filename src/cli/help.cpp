@@ -25,8 +25,8 @@ public:
         text += s;
         text += '\n';
     }
-    void heading(std::string_view title) { line(colors_ ? std::string(kBold) + std::string(title) + std::string(kReset) : std::string(title)); }
-    std::string dim(std::string_view s) const { return colors_ ? std::string(kDim) + std::string(s) + std::string(kReset) : std::string(s); }
+    void heading(std::string_view title) { line(colors_ ? std::string(term::kBold) + std::string(title) + std::string(term::kReset) : std::string(title)); }
+    std::string dim(std::string_view s) const { return colors_ ? std::string(term::kDim) + std::string(s) + std::string(term::kReset) : std::string(s); }
 
     void styledBlock(std::string_view block) {
         block = trimRight(block, "\n");
@@ -164,7 +164,7 @@ std::vector<HelpSection> buildRootHelpSections(Command& root) {
     }
     for (auto& [name, list] : groups) list = sortCommands(list);
 
-    const bool hasSettings = HasGlobalSettings();
+    const bool hasSettings = backend::HasGlobalSettings();
     std::vector<HelpSection> sections;
     auto add = [&](const char* title, const char* group) {
         if (!groups[group].empty()) sections.push_back({title, groups[group]});
@@ -209,7 +209,7 @@ std::string flagUsages(const Command& command, int columns) {
         if (flag->type != FlagType::Bool) part += " " + flag->typeName();
         std::string help = flag->usage;
         if (!flag->defaultIsZero()) {
-            if (flag->type == FlagType::String) help += " (default " + goQuote(flag->defaultString) + ")";
+            if (flag->type == FlagType::String) help += " (default " + term::goQuote(flag->defaultString) + ")";
             else help += " (default " + flag->defaultText() + ")";
         }
         longest = std::max(longest, part.size());
@@ -335,7 +335,7 @@ bool renderSubcommandHelp(std::FILE* out, Command& command, bool colors) {
 void renderCommandHelp(Command& command) {
     Command* root = &command;
     while (root->parent()) root = root->parent();
-    bool colors = helpColorsEnabled();
+    bool colors = term::helpColorsEnabled();
     if (command.isRoot() || command.isHelpCommand) renderRootHelp(stdout, *root, colors);
     else renderSubcommandHelp(stdout, command, colors);
 }
@@ -343,7 +343,7 @@ void renderCommandHelp(Command& command) {
 void renderCommandUsage(Command& command) {
     Command* root = &command;
     while (root->parent()) root = root->parent();
-    bool colors = helpColorsEnabled();
+    bool colors = term::helpColorsEnabled();
     if (command.isRoot()) renderRootHelp(stderr, *root, colors);
     else renderSubcommandHelp(stderr, command, colors);
 }

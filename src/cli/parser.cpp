@@ -96,15 +96,15 @@ void setFlag(Flag& flag, const std::string& value) {
                 flag.boolValue = *parsed;
                 break;
             }
-            throw ParseError(fmt::format("invalid argument {} for {} flag: {}", goQuote(value),
-                                         goQuote(flag.helpName()), reason));
+            throw ParseError(fmt::format("invalid argument {} for {} flag: {}", term::goQuote(value),
+                                         term::goQuote(flag.helpName()), reason));
         case FlagType::Int:
             if (auto parsed = parseInteger(value, &reason)) {
                 flag.intValue = *parsed;
                 break;
             }
-            throw ParseError(fmt::format("invalid argument {} for {} flag: {}", goQuote(value),
-                                         goQuote(flag.helpName()), reason));
+            throw ParseError(fmt::format("invalid argument {} for {} flag: {}", term::goQuote(value),
+                                         term::goQuote(flag.helpName()), reason));
     }
     flag.changed = true;
 }
@@ -140,11 +140,11 @@ size_t parseShortFlags(Command& command, const std::vector<std::string>& words, 
     while (!shorthands.empty()) {
         Shorthand read = readShorthand(command, shorthands);
         if (!read.flag)
-            throw ParseError(fmt::format("unknown shorthand flag: {} in -{}", goQuote(shorthands.substr(0, 1)),
+            throw ParseError(fmt::format("unknown shorthand flag: {} in -{}", term::goQuote(shorthands.substr(0, 1)),
                                          shorthands));
         if (read.valueInNextWord) {
             if (i + 1 >= words.size())
-                throw ParseError(fmt::format("flag needs an argument: {} in -{}", goQuote(shorthands.substr(0, 1)),
+                throw ParseError(fmt::format("flag needs an argument: {} in -{}", term::goQuote(shorthands.substr(0, 1)),
                                              shorthands));
             read.value = words[++i];
         }
@@ -155,7 +155,7 @@ size_t parseShortFlags(Command& command, const std::vector<std::string>& words, 
 }
 
 std::string syntaxError(std::string_view function, std::string_view text, std::string_view what) {
-    return fmt::format("strconv.{}: parsing {}: {}", function, goQuote(text), what);
+    return fmt::format("strconv.{}: parsing {}: {}", function, term::goQuote(text), what);
 }
 
 }  // namespace
@@ -220,8 +220,8 @@ void validateArgs(const Command& command, const std::vector<std::string>& args) 
         case ArgsRule::Any: return;
         case ArgsRule::None:
             if (count > 0)
-                throw ParseError(fmt::format("unknown command {} for {}", goQuote(args[0]),
-                                             goQuote(command.commandPath())));
+                throw ParseError(fmt::format("unknown command {} for {}", term::goQuote(args[0]),
+                                             term::goQuote(command.commandPath())));
             return;
         case ArgsRule::AtMost:
             if (count > rule.max)
@@ -320,7 +320,7 @@ std::optional<bool> parseBoolean(std::string_view text, std::string* reason) {
     return std::nullopt;
 }
 
-ExecuteResult executeCommand(Command& root, const std::vector<std::string>& words, HelpFunction showHelp, Output& out) {
+ExecuteResult executeCommand(Command& root, const std::vector<std::string>& words, HelpFunction showHelp, term::Output& out) {
     ExecuteResult result;
     std::vector<std::string> rest;
     Command& command = findCommand(root, words, rest);

@@ -50,6 +50,6 @@ struct ExecuteResult {
 // commands without a handler.
 // Selects the command, parses its flags and arguments and runs its handler,
 // which writes what it shows to `out`.
-ExecuteResult executeCommand(Command& root, const std::vector<std::string>& words, HelpFunction showHelp, Output& out);
+ExecuteResult executeCommand(Command& root, const std::vector<std::string>& words, HelpFunction showHelp, term::Output& out);
 
 }  // namespace quillmar::cli

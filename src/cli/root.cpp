@@ -87,7 +87,7 @@ void printFailure(const CommandError& error) {
 }  // namespace
 
 int executeRootCommand(Command& root, const std::vector<std::string>& words) {
-    Output out(stdout);
+    term::Output out(stdout);
     ExecuteResult result = executeCommand(root, words, renderCommandHelp, out);
     std::fflush(stdout);
     if (!result.error) return 0;

@@ -1,4 +1,5 @@
 #include "commands/common.h"
+#include "commands/layers.h"
 
 #include <algorithm>
 #include <cstdio>

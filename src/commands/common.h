@@ -9,6 +9,7 @@
 #include "backend/settings.h"
 #include "cli/errors.h"
 #include "term/output.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,4 +1,5 @@
 #include "commands/registry.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,6 +1,7 @@
 #pragma once
 // One registration step per command family; each adds its commands to the root.
 #include "cli/command.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

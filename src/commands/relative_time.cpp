@@ -1,4 +1,5 @@
 #include "commands/relative_time.h"
+#include "commands/layers.h"
 
 #include <cstdint>
 #include <fmt/format.h>

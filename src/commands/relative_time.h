@@ -4,6 +4,7 @@
 #include <string>
 
 #include "util/time.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

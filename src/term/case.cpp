@@ -4,7 +4,7 @@
 
 #include "util/utf8.h"
 
-namespace quillmar {
+namespace quillmar::term {
 
 std::string toUpperCase(std::string_view text) {
     std::string out;
@@ -21,4 +21,4 @@ std::string toUpperCase(std::string_view text) {
     return out;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::term

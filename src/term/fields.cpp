@@ -6,7 +6,7 @@
 #include "term/style.h"
 #include "term/width.h"
 
-namespace quillmar {
+namespace quillmar::term {
 
 std::string formatIssueField(std::string_view indent, std::string_view label, size_t width, std::string_view value) {
     std::string labelWithColon(label);
@@ -34,4 +34,4 @@ void renderIssueFields(Output& out, std::string_view indent, const std::vector<I
     for (const IssueField& field : fields) printIssueField(out, indent, field.label, width, field.value);
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::term

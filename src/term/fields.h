@@ -7,7 +7,7 @@
 
 #include "term/output.h"
 
-namespace quillmar {
+namespace quillmar::term {
 
 struct IssueField {
     std::string label;
@@ -25,4 +25,4 @@ void printIssueField(Output& out, std::string_view indent, std::string_view labe
 // The line printIssueField writes, without writing it.
 std::string formatIssueField(std::string_view indent, std::string_view label, size_t width, std::string_view value);
 
-}  // namespace quillmar
+}  // namespace quillmar::term

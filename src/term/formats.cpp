@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-namespace quillmar {
+namespace quillmar::term {
 
 std::string formatProjectRequestCount(int64_t count) {
     // Work on the magnitude as unsigned so INT64_MIN does not overflow.
@@ -52,4 +52,4 @@ std::string formatDecimalTrimmed(double value, int decimals) {
     return text;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::term

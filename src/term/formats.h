@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quillmar {
+namespace quillmar::term {
 
 // 1234567 -> "1,234,567"; negatives keep their sign ("-1,000").
 std::string formatProjectRequestCount(int64_t count);
@@ -20,4 +20,4 @@ std::string formatServiceMemory(int64_t kilobytes);
 // (1.50 -> "1.5", 2.00 -> "2"). Never yields "-0".
 std::string formatDecimalTrimmed(double value, int decimals);
 
-}  // namespace quillmar
+}  // namespace quillmar::term

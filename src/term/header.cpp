@@ -7,7 +7,7 @@
 #include "term/case.h"
 #include "util/utf8.h"
 
-namespace quillmar {
+namespace quillmar::term {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string transformTableHeader(std::string_view header) {
     return toUpperCase(std::string_view(joined).substr(first, last - first + 1));
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::term

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillmar {
+namespace quillmar::term {
 
 // Table header normalisation: splits the text into runs of lower-case,
 // upper-case, digit and other characters (a capital before lower-case
@@ -12,4 +12,4 @@ namespace quillmar {
 // "Trace ID" -> "TRACE ID", "95p" -> "95 P", "*custom_layer" -> "* CUSTOM LAYER".
 std::string transformTableHeader(std::string_view header);
 
-}  // namespace quillmar
+}  // namespace quillmar::term

@@ -4,7 +4,7 @@
 
 #include "term/style.h"
 
-namespace quillmar {
+namespace quillmar::term {
 
 void Output::write(std::string_view text) {
     if (file_ == nullptr) {
@@ -42,4 +42,4 @@ void Output::flush() {
 
 void Output::dimLine(std::string_view text) { line(terminalDim(text)); }
 
-}  // namespace quillmar
+}  // namespace quillmar::term

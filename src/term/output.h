@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-namespace quillmar {
+namespace quillmar::term {
 
 class Output {
 public:
@@ -48,4 +48,4 @@ private:
     std::string kept_;
 };
 
-}  // namespace quillmar
+}  // namespace quillmar::term

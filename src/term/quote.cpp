@@ -6,7 +6,7 @@
 
 #include "util/utf8.h"
 
-namespace quillmar {
+namespace quillmar::term {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::string goQuote(std::string_view text) {
     return out;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::term

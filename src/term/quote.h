@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillmar {
+namespace quillmar::term {
 
 // Quotes one argument for a printed, copy-pasteable shell command line.
 // Safe words (letters, digits and _@%+=:,./-) stay as they are; anything
@@ -15,4 +15,4 @@ std::string shellQuote(std::string_view argument);
 // Unicode is kept.
 std::string goQuote(std::string_view text);
 
-}  // namespace quillmar
+}  // namespace quillmar::term

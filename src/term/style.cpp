@@ -4,7 +4,7 @@
 
 #include "term/case.h"
 
-namespace quillmar {
+namespace quillmar::term {
 
 namespace {
 
@@ -54,4 +54,4 @@ void writeMarkedLine(Output& out, std::string_view colour, std::string_view mark
     out.write(line);
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::term

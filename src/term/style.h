@@ -10,7 +10,7 @@
 
 #include "term/output.h"
 
-namespace quillmar {
+namespace quillmar::term {
 
 inline constexpr std::string_view kBold = "\x1b[1m";
 inline constexpr std::string_view kDim = "\x1b[2m";
@@ -49,4 +49,4 @@ void failurePrintf(Output& out, fmt::format_string<A...> format, A&&... args) {
     writeMarkedLine(out, kRed, "x", fmt::format(format, std::forward<A>(args)...));
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::term

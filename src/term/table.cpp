@@ -7,7 +7,7 @@
 #include "term/header.h"
 #include "term/width.h"
 
-namespace quillmar {
+namespace quillmar::term {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::string ServiceTable::renderToString() const {
 
 void ServiceTable::render(Output& out) const { out.write(renderToString()); }
 
-}  // namespace quillmar
+}  // namespace quillmar::term

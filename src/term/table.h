@@ -7,7 +7,7 @@
 
 #include "term/output.h"
 
-namespace quillmar {
+namespace quillmar::term {
 
 enum class Align { Left, Right };
 
@@ -33,4 +33,4 @@ private:
 
 ServiceTable newServiceTable(std::vector<Align> alignments);
 
-}  // namespace quillmar
+}  // namespace quillmar::term

@@ -4,7 +4,7 @@
 
 #include "util/utf8.h"
 
-namespace quillmar {
+namespace quillmar::term {
 
 namespace {
 
@@ -64,4 +64,4 @@ size_t codePointCount(std::string_view text) {
     return count;
 }
 
-}  // namespace quillmar
+}  // namespace quillmar::term

@@ -13,7 +13,7 @@ struct Tree {
     Command* create;
     Command* run;
     std::vector<std::string> seen;
-    quillmar::Output out_;
+    quillmar::term::Output out_;
 
     Tree() {
         group = &root.addCommand("tracepoint", "group");
@@ -115,7 +115,7 @@ TEST(CliParser, FlagTakingNextWord) {
 }
 
 TEST(CliParser, ValueOfGroupedShorthandsNamesNoSubcommand) {
-    quillmar::Output out_;
+    quillmar::term::Output out_;
     Command root{"quillmar", "root"};
     root.args = ArgsRule::any();
     root.addBoolFlag("verbose", 'v', false, "verbose");

@@ -22,7 +22,7 @@ TEST(CliUnexpectedErrors, AnyExceptionBecomesACommandError) {
         {[] { throw 42; }, "\nunexpected failure"},
     };
     for (const auto& c : cases) {
-        quillmar::Output out_;
+        quillmar::term::Output out_;
         Command root{"quillmar", "root"};
         Command& show = root.addCommand("show", "show");
         show.handler = [&c](Invocation&) { c.fail(); };

@@ -2,6 +2,9 @@
 
 #include "commands/event/numbers.h"
 
+using namespace quillmar::backend;
+using namespace quillmar::term;
+
 using namespace quillmar::commands;
 
 TEST(EventNumbers, MetricRoundsToHundredthsAndDropsTrailingZeros) {

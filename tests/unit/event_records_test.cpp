@@ -4,6 +4,9 @@
 #include "backend/event_records.h"
 #include "commands/event/view.h"
 
+using namespace quillmar::backend;
+using namespace quillmar::term;
+
 using namespace quillmar;
 
 TEST(EventRecords, CreateBodyHasAllSevenMembersInOrder) {

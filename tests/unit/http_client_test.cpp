@@ -14,7 +14,9 @@
 #include "loopback_server.h"
 #include "request_recorder.h"
 
-namespace quillmar::http {
+using namespace quillmar::backend;
+
+namespace quillmar::backend::http {
 namespace {
 
 using sandbox::LoopbackServer;
@@ -273,4 +275,4 @@ TEST(CurlLoader, MissingLibraryGivesAClearError) {
 }
 
 }  // namespace
-}  // namespace quillmar::http
+}  // namespace quillmar::backend::http

@@ -5,6 +5,9 @@
 #include "commands/incident/followups.h"
 #include "commands/incident/format.h"
 
+using namespace quillmar::backend;
+using namespace quillmar::term;
+
 namespace quillmar::commands {
 namespace {
 

@@ -4,6 +4,9 @@
 #include "commands/issue/distribution.h"
 #include "term_env_guard.h"
 
+using namespace quillmar::backend;
+using namespace quillmar::term;
+
 namespace quillmar::commands {
 namespace {
 
@@ -73,7 +76,7 @@ TEST(IssueDistribution, RendersTotalsAndTheFirstPeak) {
     testing::EnvGuard env;
     env.colorsOff();
     IssueOccurrenceDistribution distribution{30, 1234, bucketsWithCounts({2, 5, 5, 0})};
-    quillmar::Output out;
+    quillmar::term::Output out;
     renderIssueOccurrenceDistribution(out, distribution);
     distribution = {0, 1, bucketsWithCounts({0, 0})};
     renderIssueOccurrenceDistribution(out, distribution);

@@ -4,6 +4,9 @@
 #include "commands/issue/format.h"
 #include "commands/issue/rendering.h"
 
+using namespace quillmar::backend;
+using namespace quillmar::term;
+
 namespace quillmar::commands {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "backend/issue_wire.h"
 
+using namespace quillmar::backend;
+
 namespace quillmar {
 namespace {
 

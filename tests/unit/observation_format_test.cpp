@@ -5,6 +5,9 @@
 #include "commands/observation/followups.h"
 #include "commands/observation/format.h"
 
+using namespace quillmar::backend;
+using namespace quillmar::term;
+
 namespace quillmar::commands {
 namespace {
 

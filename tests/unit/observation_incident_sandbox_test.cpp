@@ -8,6 +8,8 @@
 #include "loopback_server.h"
 #include "sandbox.h"
 
+using namespace quillmar::backend;
+
 namespace quillmar::sandbox {
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include "backend/observation_order.h"
 
+using namespace quillmar::backend;
+
 namespace quillmar {
 namespace {
 

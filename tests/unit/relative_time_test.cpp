@@ -2,6 +2,9 @@
 
 #include "commands/relative_time.h"
 
+using namespace quillmar::backend;
+using namespace quillmar::term;
+
 namespace quillmar::commands {
 namespace {
 

@@ -3,6 +3,9 @@
 
 #include "commands/report/format.h"
 
+using namespace quillmar::backend;
+using namespace quillmar::term;
+
 using namespace quillmar::commands;
 
 TEST(ReportFormat, PercentageKeepsThreeSignificantDigits) {

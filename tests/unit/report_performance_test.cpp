@@ -5,6 +5,8 @@
 #include "backend/performance.h"
 #include "wire/codec.h"
 
+using namespace quillmar::backend;
+
 using namespace quillmar;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "backend/http_client.h"
 #include "loopback_server.h"
 
+using namespace quillmar::backend;
+
 namespace quillmar::sandbox {
 namespace {
 

@@ -6,6 +6,9 @@
 #include "commands/common.h"
 #include "term_env_guard.h"
 
+using namespace quillmar::backend;
+using namespace quillmar::term;
+
 using namespace quillmar;
 
 namespace {
@@ -61,7 +64,7 @@ TEST(GlobalSettings, LoadingWithoutHomeSaysSo) {
     EXPECT_EQ(GetGlobalSettings().errorText(), "cannot find user home");
 
     // `list` and the others keep their notice; only the error names the cause.
-    quillmar::Output out;
+    quillmar::term::Output out;
     try {
         commands::loadSettingsWithNotice(out, commands::SettingsNotice::ListingProjects);
         ADD_FAILURE() << "settings loaded without a home directory";

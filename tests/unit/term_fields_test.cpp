@@ -5,6 +5,8 @@
 #include "term/fields.h"
 #include "term_env_guard.h"
 
+using namespace quillmar::term;
+
 namespace quillmar {
 namespace {
 
@@ -13,7 +15,7 @@ using testing::EnvGuard;
 TEST(TermFieldsTest, ValuesStartTwoColumnsAfterLongestLabel) {
     EnvGuard env;
     env.colorsOff();
-    quillmar::Output out;
+    quillmar::term::Output out;
     renderIssueFields(out, "  ", {{"Date", "2024-05-01 10:00 UTC"}, {"Service", "web"}});
     renderIssueFields(out, "", {{"Transaction", "GET /"}, {"URL", "n/a"}});
     EXPECT_EQ(out.take(),
@@ -26,7 +28,7 @@ TEST(TermFieldsTest, ValuesStartTwoColumnsAfterLongestLabel) {
 TEST(TermFieldsTest, LabelsAreBoldWhenEnabledAndWidthCountsCodePoints) {
     EnvGuard env;
     env.colorsOn();
-    quillmar::Output out;
+    quillmar::term::Output out;
     renderIssueFields(out, " ", {{"Größe", "\x1b[2mdim\x1b[0m"}, {"Id", "7"}});
     EXPECT_EQ(out.take(),
               " \x1b[1mGröße:\x1b[0m \x1b[2mdim\x1b[0m\n"

@@ -6,6 +6,8 @@
 
 #include "term/formats.h"
 
+using namespace quillmar::term;
+
 namespace quillmar {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "term/quote.h"
 
+using namespace quillmar::term;
+
 namespace quillmar {
 namespace {
 

@@ -6,6 +6,8 @@
 #include "term/style.h"
 #include "term_env_guard.h"
 
+using namespace quillmar::term;
+
 namespace quillmar {
 namespace {
 
@@ -67,7 +69,7 @@ TEST(TermStyleTest, HyperlinksAreWrittenEvenWithStylingOff) {
 TEST(TermStyleTest, TitlesAndSectionTitles) {
     EnvGuard env;
     env.colorsOn();
-    quillmar::Output out;
+    quillmar::term::Output out;
     printCommandTitle(out, "Service web");
     printCommandSectionTitle(out, "Trace Details:");
     EXPECT_EQ(out.take(),
@@ -86,7 +88,7 @@ TEST(TermStyleTest, SuccessAndFailureMarksAreAlwaysColoured) {
     for (bool colors : {true, false}) {
         EnvGuard env;
         if (colors) env.colorsOn(); else env.colorsOff();
-        quillmar::Output out;
+        quillmar::term::Output out;
         successPrintf(out, "Saved {} to {}\n", 3, "settings.json");
         failurePrintf(out, "Could not write {}\n", std::string("x.md"));
         EXPECT_EQ(out.take(),

@@ -6,6 +6,8 @@
 #include "term/table.h"
 #include "term_env_guard.h"
 
+using namespace quillmar::term;
+
 namespace quillmar {
 namespace {
 
@@ -45,7 +47,7 @@ TEST(TermTableTest, NameRequestsExampleByteForByte) {
               " acme/shop |    1,234 \n"
               " acme/blog |       56 \n");
 
-    quillmar::Output out;
+    quillmar::term::Output out;
     table.render(out);
     EXPECT_EQ(out.take(), table.renderToString());
 }

@@ -4,6 +4,8 @@
 
 #include "term/width.h"
 
+using namespace quillmar::term;
+
 namespace quillmar {
 namespace {
 

@@ -10,7 +10,9 @@
 #include "tracecache/cache.h"
 #include "tracecache/gzip.h"
 #include "backend/traces.h"
-#include "tracecache/trace_cache.h"
+#include "backend/trace_cache.h"
+
+using namespace quillmar::backend;
 
 using namespace quillmar;
 using tracecache::Cache;
@@ -168,12 +170,12 @@ TEST(TraceCacheWrapper, LookupStoreAndSeed) {
     env.set("QUILLMAR_SETTINGS_DIR", dir.path + "/settings");
     Application shop{"acme", "shop", {}, "", true};
 
-    auto cache = profiler::OpenTraceCache();
+    auto cache = backend::OpenTraceCache();
     ASSERT_TRUE(cache.has_value());
     EXPECT_FALSE(cache->Lookup(shop, "abc").has_value());
 
     std::string body = R"({"trace":{"id":"abc123","transaction":"GET /","spans":[{"id":"s1"}]}})";
-    auto trace = profiler::DecodeTraceResponse(body);
+    auto trace = backend::DecodeTraceResponse(body);
     ASSERT_TRUE(trace.ok());
     cache->Store(shop, "abc", *trace, body);
     for (const char* id : {"abc", "abc123"}) {
@@ -183,7 +185,7 @@ TEST(TraceCacheWrapper, LookupStoreAndSeed) {
         ASSERT_EQ(found->Spans.size(), 1u);
     }
     // A body that does not hold a trace is a miss, not a failure.
-    cache->Store(shop, "broken", profiler::DecodeTraceResponse(body).value(), R"({"trace":{}})");
+    cache->Store(shop, "broken", backend::DecodeTraceResponse(body).value(), R"({"trace":{}})");
     EXPECT_FALSE(cache->Lookup(shop, "broken").has_value());
     ASSERT_TRUE(cache->Close().ok());
 
@@ -191,13 +193,13 @@ TEST(TraceCacheWrapper, LookupStoreAndSeed) {
     Trace withoutSpans = *trace;
     withoutSpans.Id = "no-spans";
     withoutSpans.Spans = {};
-    profiler::SeedTraceCache(shop, withoutSpans);
+    backend::SeedTraceCache(shop, withoutSpans);
     Trace emptySpans = withoutSpans;
     emptySpans.Id = "empty-spans";
     emptySpans.Spans.setPresent();
-    profiler::SeedTraceCache(shop, emptySpans);
+    backend::SeedTraceCache(shop, emptySpans);
 
-    cache = profiler::OpenTraceCache();
+    cache = backend::OpenTraceCache();
     ASSERT_TRUE(cache.has_value());
     EXPECT_FALSE(cache->Lookup(shop, "no-spans").has_value());
     auto seeded = cache->Lookup(shop, "empty-spans");
@@ -214,13 +216,13 @@ TEST(TraceCacheWrapper, RowOfAnOlderFormatIsAMissAndIsReplaced) {
     Application shop{"acme", "shop", {}, "", true};
     std::string body = R"({"trace":{"id":"abc"}})";
     {
-        auto cache = profiler::OpenTraceCache();
+        auto cache = backend::OpenTraceCache();
         ASSERT_TRUE(cache.has_value());
-        cache->Store(shop, "abc", profiler::DecodeTraceResponse(body).value(), body);
+        cache->Store(shop, "abc", backend::DecodeTraceResponse(body).value(), body);
     }
     sql(dir.path + "/cache.sqlite", "UPDATE traces SET format_version = 0");
-    auto cache = profiler::OpenTraceCache();
+    auto cache = backend::OpenTraceCache();
     EXPECT_FALSE(cache->Lookup(shop, "abc").has_value());
-    cache->Store(shop, "abc", profiler::DecodeTraceResponse(body).value(), body);
+    cache->Store(shop, "abc", backend::DecodeTraceResponse(body).value(), body);
     EXPECT_TRUE(cache->Lookup(shop, "abc").has_value());
 }

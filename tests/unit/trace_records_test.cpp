@@ -4,6 +4,8 @@
 
 #include "backend/traces.h"
 
+using namespace quillmar::backend;
+
 using namespace quillmar;
 
 TEST(TraceRecords, WrittenBackKeepsNullApartFromEmptyAndOmitsMissingSpans) {
@@ -59,7 +61,7 @@ TEST(TraceRecords, DecodeTraceResponse) {
         {"not json", ""},
     };
     for (const Case& c : cases) {
-        auto trace = profiler::DecodeTraceResponse(c.body);
+        auto trace = backend::DecodeTraceResponse(c.body);
         if (!c.error) {
             EXPECT_TRUE(trace.ok()) << c.body << ": " << trace.errorText();
         } else {

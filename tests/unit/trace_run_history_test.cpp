@@ -8,6 +8,8 @@
 #include "backend/run_history.h"
 #include "term_env_guard.h"
 
+using namespace quillmar::backend;
+
 using namespace quillmar;
 
 namespace {

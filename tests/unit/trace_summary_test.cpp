@@ -7,6 +7,9 @@
 #include "commands/trace/summary.h"
 #include "term_env_guard.h"
 
+using namespace quillmar::backend;
+using namespace quillmar::term;
+
 using namespace quillmar;
 using namespace quillmar::commands;
 

@@ -3,6 +3,8 @@
 #include "backend/tracepoint_records.h"
 #include "backend/tracepoints.h"
 
+using namespace quillmar::backend;
+
 namespace quillmar {
 namespace {
 

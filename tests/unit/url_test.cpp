@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace quillmar::url {
+using namespace quillmar::backend;
+
+namespace quillmar::backend::url {
 namespace {
 
 TEST(UrlEscaping, PathSegmentKeepsOnlyTheSafeCharacters) {
@@ -104,4 +106,4 @@ TEST(UrlParsing, NeverRepeatsCredentialsInErrors) {
 }
 
 }  // namespace
-}  // namespace quillmar::url
+}  // namespace quillmar::backend::url

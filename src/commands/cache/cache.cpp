@@ -1,10 +1,11 @@
 // `quillmar cache clear`: deletes the local trace cache.
 #include <cstdio>
+#include "commands/layers.h"
 
 #include "cli/errors.h"
 #include "cli/root.h"
 #include "commands/registry.h"
-#include "tracecache/trace_cache.h"
+#include "backend/trace_cache.h"
 
 namespace quillmar::commands {
 
@@ -14,7 +15,7 @@ namespace {
 // cleared too.
 void clearCache(cli::Invocation& invocation) {
     Output& out = invocation.out;
-    if (auto status = profiler::ClearTraceCache(); !status) throw cli::NewCommandError(1, status.errorText());
+    if (auto status = backend::ClearTraceCache(); !status) throw cli::NewCommandError(1, status.errorText());
     out.write("Trace cache cleared.\n");
 }
 

@@ -1,5 +1,6 @@
 // The `event` command group: create, list and show.
 #include "cli/root.h"
+#include "commands/layers.h"
 #include "commands/event/commands.h"
 #include "cli/completion.h"
 #include "commands/common.h"

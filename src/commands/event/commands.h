@@ -1,6 +1,7 @@
 #pragma once
 // Handlers of the `event` command group.
 #include "cli/command.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

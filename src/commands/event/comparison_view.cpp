@@ -1,4 +1,5 @@
 #include "commands/event/comparison_view.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,7 @@
 // `quillmar event create`: adds a release, marker or other event to a
 // project's timeline.
 #include <algorithm>
+#include "commands/layers.h"
 #include <cstdio>
 #include <fmt/format.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "term/output.h"
 #include "backend/event_records.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

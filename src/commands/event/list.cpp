@@ -1,5 +1,6 @@
 // `quillmar event list`: releases and markers of a time range, page by page.
 #include <cstdio>
+#include "commands/layers.h"
 #include <fmt/format.h>
 
 #include "backend/events.h"

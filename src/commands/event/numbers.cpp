@@ -1,4 +1,5 @@
 #include "commands/event/numbers.h"
+#include "commands/layers.h"
 
 #include <charconv>
 #include <cmath>

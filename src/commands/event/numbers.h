@@ -2,6 +2,7 @@
 // Number texts of the event views.
 #include <string>
 #include <string_view>
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,5 +1,6 @@
 // `quillmar event show`: one release or marker with its before/after comparison.
 #include "backend/events.h"
+#include "commands/layers.h"
 #include "commands/common.h"
 #include "commands/event/commands.h"
 #include "commands/event/details_view.h"

@@ -1,4 +1,5 @@
 #include "commands/event/view.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 

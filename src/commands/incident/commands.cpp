@@ -1,5 +1,6 @@
 // The read-only `incident` command group.
 #include "cli/root.h"
+#include "commands/layers.h"
 #include "commands/incident/handlers.h"
 #include "commands/registry.h"
 

@@ -1,4 +1,5 @@
 #include "commands/incident/followups.h"
+#include "commands/layers.h"
 
 #include "term/quote.h"
 

@@ -2,6 +2,7 @@
 // Ready-to-run incident commands printed under views (also by the service report).
 #include <cstdint>
 #include <string>
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,4 +1,5 @@
 #include "commands/incident/format.h"
+#include "commands/layers.h"
 
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backend/incident_records.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,4 +1,5 @@
 #include "commands/incident/handlers.h"
+#include "commands/layers.h"
 
 #include "backend/incidents.h"
 #include "commands/common.h"

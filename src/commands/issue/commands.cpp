@@ -2,6 +2,7 @@
 // The three families share one implementation; a family only fixes its
 // kind, presentation record, words and help texts.
 #include <memory>
+#include "commands/layers.h"
 #include <string>
 
 #include "cli/root.h"

@@ -1,4 +1,5 @@
 #include "commands/issue/detail_view.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 

@@ -1,4 +1,5 @@
 #include "commands/issue/distribution.h"
+#include "commands/layers.h"
 
 #include <algorithm>
 #include <cstdio>

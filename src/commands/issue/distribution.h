@@ -9,6 +9,7 @@
 
 #include "term/output.h"
 #include "backend/issue_records.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

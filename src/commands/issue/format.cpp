@@ -1,4 +1,5 @@
 #include "commands/issue/format.h"
+#include "commands/layers.h"
 
 #include <algorithm>
 #include <array>

@@ -6,6 +6,7 @@
 
 #include "backend/issue_records.h"
 #include "util/time.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

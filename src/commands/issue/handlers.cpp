@@ -1,4 +1,5 @@
 #include "commands/issue/handlers.h"
+#include "commands/layers.h"
 
 #include <fmt/format.h>
 

@@ -7,6 +7,7 @@
 #include "backend/issue_records.h"
 #include "commands/issue/rendering.h"
 #include "term/output.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,4 +1,5 @@
 #include "commands/issue/list_view.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 

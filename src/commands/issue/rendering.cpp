@@ -1,4 +1,5 @@
 #include "commands/issue/rendering.h"
+#include "commands/layers.h"
 
 #include <array>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "commands/issue/text.h"
+#include "commands/layers.h"
 
 #include "util/strings.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

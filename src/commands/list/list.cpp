@@ -1,5 +1,6 @@
 // `quillmar list`: the accessible projects with their default markers.
 #include <algorithm>
+#include "commands/layers.h"
 #include <cstdio>
 #include <fmt/format.h>
 

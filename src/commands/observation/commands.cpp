@@ -1,5 +1,6 @@
 // The read-only `observation` command group.
 #include "cli/root.h"
+#include "commands/layers.h"
 #include "commands/observation/handlers.h"
 #include "commands/registry.h"
 

@@ -1,4 +1,5 @@
 #include "commands/observation/followups.h"
+#include "commands/layers.h"
 
 #include "term/quote.h"
 #include "util/strings.h"

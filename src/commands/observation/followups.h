@@ -1,6 +1,7 @@
 #pragma once
 // Ready-to-run observation commands printed under views (also by the service report).
 #include <string>
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

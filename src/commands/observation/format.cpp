@@ -1,4 +1,5 @@
 #include "commands/observation/format.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backend/observation_records.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

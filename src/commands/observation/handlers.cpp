@@ -1,4 +1,5 @@
 #include "commands/observation/handlers.h"
+#include "commands/layers.h"
 
 #include "backend/observations.h"
 #include "commands/common.h"

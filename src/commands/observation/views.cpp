@@ -1,4 +1,5 @@
 #include "commands/observation/views.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 #include <fmt/format.h>

@@ -5,6 +5,7 @@
 
 #include "term/output.h"
 #include "backend/observation_records.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

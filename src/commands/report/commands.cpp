@@ -1,5 +1,6 @@
 // The performance reports: `project`, `service` and `transaction`.
 #include "cli/root.h"
+#include "commands/layers.h"
 #include "commands/registry.h"
 #include "commands/report/commands.h"
 

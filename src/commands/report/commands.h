@@ -1,6 +1,7 @@
 #pragma once
 // Handlers of the `project`, `service` and `transaction` reports.
 #include "cli/command.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,4 +1,5 @@
 #include "commands/report/format.h"
+#include "commands/layers.h"
 
 #include <cmath>
 #include <fmt/format.h>

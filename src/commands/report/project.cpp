@@ -1,5 +1,6 @@
 // `quillmar project`: the services of a project with their key metrics.
 #include "backend/performance.h"
+#include "commands/layers.h"
 #include "commands/common.h"
 #include "commands/report/commands.h"
 #include "commands/report/project_view.h"

@@ -1,4 +1,5 @@
 #include "commands/report/project_view.h"
+#include "commands/layers.h"
 
 #include <algorithm>
 #include <cstdio>

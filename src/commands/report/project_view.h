@@ -4,6 +4,7 @@
 
 #include "term/output.h"
 #include "backend/performance_records.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,6 +1,7 @@
 // `quillmar service`: one service's performance with its open observations,
 // open incidents and the releases and markers of the same range.
 #include "backend/events.h"
+#include "commands/layers.h"
 #include "backend/incidents.h"
 #include "backend/observations.h"
 #include "backend/performance.h"

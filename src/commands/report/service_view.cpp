@@ -1,4 +1,5 @@
 #include "commands/report/service_view.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 #include <fmt/format.h>

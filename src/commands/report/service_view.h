@@ -6,6 +6,7 @@
 
 #include "term/output.h"
 #include "backend/performance_records.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,6 +1,7 @@
 // `quillmar transaction`: one transaction's metrics, errors, callgraph
 // tracepoints and latest traces.
 #include <charconv>
+#include "commands/layers.h"
 
 #include "backend/issues.h"
 #include "backend/performance.h"

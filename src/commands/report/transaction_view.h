@@ -9,6 +9,7 @@
 #include "backend/issue_records.h"
 #include "backend/performance_records.h"
 #include "backend/tracepoint_records.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

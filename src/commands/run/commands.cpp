@@ -1,5 +1,6 @@
 // `quillmar run`: profiles one execution of a command.
 #include <algorithm>
+#include "commands/layers.h"
 #include <cstdio>
 #include <random>
 

@@ -1,4 +1,5 @@
 #include "commands/run/exec.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 

@@ -6,6 +6,7 @@
 
 #include "cli/errors.h"
 #include "term/output.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

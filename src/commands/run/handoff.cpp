@@ -1,4 +1,5 @@
 #include "commands/run/handoff.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 

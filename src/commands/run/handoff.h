@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "term/output.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,4 +1,5 @@
 #include "commands/run/preconditions.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 

@@ -6,6 +6,7 @@
 #include "backend/run_php_setup.h"
 #include "backend/settings.h"
 #include "util/result.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

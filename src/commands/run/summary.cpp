@@ -1,4 +1,5 @@
 #include "commands/run/summary.h"
+#include "commands/layers.h"
 
 #include <chrono>
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include "backend/traces.h"
 #include "commands/trace/summary.h"
 #include "term/style.h"
-#include "tracecache/trace_cache.h"
+#include "backend/trace_cache.h"
 
 namespace quillmar::commands {
 
@@ -59,7 +60,7 @@ void awaitTraceSummary(Output& out, const GlobalSettings& settings, const std::s
     TraceResponse answer;
     for (int attempt = 0; attempt < kTraceAttempts && answer.Traces.empty(); ++attempt) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        auto traces = profiler::Traces(settings, application, reference);
+        auto traces = backend::FetchTraces(settings, application, reference);
         if (!traces) {
             printTraceListLink(out, settings, projectName, traces.errorText());
             return;
@@ -72,7 +73,7 @@ void awaitTraceSummary(Output& out, const GlobalSettings& settings, const std::s
         return;
     }
 
-    profiler::SeedTraceCache(application, answer.Traces.front());
+    backend::SeedTraceCache(application, answer.Traces.front());
     if (options.format == "json") {
         out.write(wire::encode(answer, wire::Indent::TwoBlanks));
         return;

@@ -6,6 +6,7 @@
 #include "term/output.h"
 #include "backend/run_history.h"
 #include "backend/settings.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,4 +1,5 @@
 #include "commands/setup/ai_agents_notice.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 

@@ -1,5 +1,6 @@
 // `quillmar import`: exchange a CLI token for the settings and store them.
 #include "cli/root.h"
+#include "commands/layers.h"
 #include "commands/registry.h"
 #include "commands/setup/import_flow.h"
 #include "term/style.h"

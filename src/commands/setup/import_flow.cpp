@@ -1,4 +1,5 @@
 #include "commands/setup/import_flow.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 

@@ -6,6 +6,7 @@
 
 #include "term/output.h"
 #include "cli/command.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

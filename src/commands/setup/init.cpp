@@ -1,5 +1,6 @@
 // `quillmar init`: settings, a default project, and the agent skill offer.
 #include <cstdio>
+#include "commands/layers.h"
 #include <cstdlib>
 
 #include "backend/settings.h"

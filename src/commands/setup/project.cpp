@@ -1,4 +1,5 @@
 #include "commands/setup/project.h"
+#include "commands/layers.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,6 +5,7 @@
 
 #include "backend/settings.h"
 #include "term/output.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,5 +1,6 @@
 // `quillmar skill` and `skill update`: report and refresh the SKILL.md copies.
 #include <cstdio>
+#include "commands/layers.h"
 
 #include "backend/skill_files.h"
 #include "cli/root.h"

@@ -1,5 +1,6 @@
 // `quillmar skill install`: write the shipped SKILL.md for the chosen agents.
 #include "commands/skill/install.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 #include <fmt/format.h>

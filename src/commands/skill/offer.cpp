@@ -1,4 +1,5 @@
 #include "commands/skill/offer.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 

@@ -1,4 +1,5 @@
 #include "commands/skill/prompts.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 

@@ -1,4 +1,5 @@
 #include "commands/skill/status_view.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 #include <fmt/format.h>

@@ -4,6 +4,7 @@
 
 #include "term/output.h"
 #include "backend/skill_files.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -1,4 +1,5 @@
 #include "commands/trace/bottlenecks.h"
+#include "commands/layers.h"
 
 #include <algorithm>
 #include <cmath>

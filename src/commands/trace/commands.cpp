@@ -1,5 +1,6 @@
 // `quillmar trace show|span|call`: earlier traces, their spans and calls.
 #include <cstdio>
+#include "commands/layers.h"
 #include <fmt/format.h>
 
 #include "backend/traces.h"
@@ -11,13 +12,13 @@
 #include "commands/trace/summary.h"
 #include "term/quote.h"
 #include "term/style.h"
-#include "tracecache/trace_cache.h"
+#include "backend/trace_cache.h"
 
 namespace quillmar::commands {
 
 namespace {
 
-using profiler::kDefaultTraceRowLimit;
+using backend::kDefaultTraceRowLimit;
 
 // The notice for projects without the AI Agents beta, which the span and call
 // views need and `trace show` mentions.
@@ -61,8 +62,8 @@ void showTrace(cli::Invocation& inv) {
     const Application& application = context.project.application;
     // Only summaries with the default limits are cached.
     auto trace = spanLimit == kDefaultTraceRowLimit && callLimit == kDefaultTraceRowLimit
-                     ? profiler::TraceWithCache(context.settings, application, traceId)
-                     : profiler::Trace(context.settings, application, traceId, spanLimit, callLimit);
+                     ? backend::TraceWithCache(context.settings, application, traceId)
+                     : backend::FetchTrace(context.settings, application, traceId, spanLimit, callLimit);
     if (!trace)
         throw backendFailure(trace.error(),
                              {.project = context.project.name,
@@ -76,21 +77,21 @@ void showTrace(cli::Invocation& inv) {
 }
 
 void showTraceSpanFromApi(Output& out, const TraceContext& context, const std::string& traceId, const std::string& spanId) {
-    auto response = profiler::TraceSpan(context.settings, context.project.application, traceId, spanId);
+    auto response = backend::FetchTraceSpan(context.settings, context.project.application, traceId, spanId);
     if (!response) throw backendFailure(response.error(), askedForSpan(spanId, traceId, context.project.name));
     renderTraceSpanOutput(out, response->TraceId, response->UiUrl, response->Span);
 }
 
 // The trace with its span list: from the cache, else fetched and stored.
 // Nothing when not even the backend's summary carries spans.
-std::optional<Trace> traceWithSpans(profiler::TraceCache& cache, const TraceContext& context,
+std::optional<Trace> traceWithSpans(backend::TraceCache& cache, const TraceContext& context,
                                     const std::string& traceId, const std::string& spanId) {
     const Application& application = context.project.application;
     auto cached = cache.Lookup(application, traceId);
     if (cached && cached->Spans.present()) return cached;
 
     auto fetched =
-        profiler::TraceWithBody(context.settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);
+        backend::FetchTraceWithBody(context.settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);
     if (!fetched) throw backendFailure(fetched.error(), askedForSpan(spanId, traceId, context.project.name));
     if (!fetched->trace.Spans.present()) return std::nullopt;
     cache.Store(application, traceId, fetched->trace, fetched->body);
@@ -107,7 +108,7 @@ void showTraceSpan(cli::Invocation& inv) {
         return;
     }
 
-    auto cache = profiler::OpenTraceCache();
+    auto cache = backend::OpenTraceCache();
     if (!cache) return showTraceSpanFromApi(out, context, traceId, spanId);
 
     std::optional<Trace> trace;
@@ -138,7 +139,7 @@ void showTraceCall(cli::Invocation& inv) {
 
     // The name goes out as typed: the backend resolves short class names and
     // over-escaped namespace separators.
-    auto response = profiler::TraceCall(context.settings, context.project.application, traceId, callName);
+    auto response = backend::FetchTraceCall(context.settings, context.project.application, traceId, callName);
     if (!response)
         throw backendFailure(response.error(),
                              {.project = context.project.name,

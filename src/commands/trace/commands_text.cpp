@@ -1,4 +1,5 @@
 #include "commands/trace/commands_text.h"
+#include "commands/layers.h"
 
 #include "term/quote.h"
 

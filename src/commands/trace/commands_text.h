@@ -2,6 +2,7 @@
 // The follow-up commands the trace views print. Every argument is shell
 // quoted, and "--" ends option parsing so that IDs beginning with a dash work.
 #include <string>
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -4,6 +4,7 @@
 
 #include "term/output.h"
 #include "backend/trace_records.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

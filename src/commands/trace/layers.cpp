@@ -1,4 +1,5 @@
 #include "commands/trace/summary.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

@@ -10,6 +10,7 @@
 #include "backend/run_history.h"
 #include "backend/settings.h"
 #include "backend/trace_records.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

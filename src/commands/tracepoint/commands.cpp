@@ -1,5 +1,6 @@
 // The `tracepoint` command group: list, show and create.
 #include "cli/root.h"
+#include "commands/layers.h"
 #include "commands/registry.h"
 #include "commands/tracepoint/commands.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "commands/layers.h"
 
 namespace quillmar::commands {
 

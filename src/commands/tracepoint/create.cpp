@@ -1,6 +1,7 @@
 // `quillmar tracepoint create`: a rule that raises trace sampling for one
 // transaction for a while.
 #include <algorithm>
+#include "commands/layers.h"
 #include <cstdio>
 #include <fmt/format.h>
 #include <vector>

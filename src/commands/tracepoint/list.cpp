@@ -1,5 +1,6 @@
 // `quillmar tracepoint list`: a project's tracepoints, page by page.
 #include "backend/tracepoints.h"
+#include "commands/layers.h"
 #include "commands/common.h"
 #include "commands/tracepoint/commands.h"
 #include "commands/tracepoint/views.h"

@@ -1,5 +1,6 @@
 // `quillmar tracepoint show`: one tracepoint with its retained traces.
 #include <charconv>
+#include "commands/layers.h"
 #include <optional>
 
 #include "backend/tracepoints.h"

@@ -1,4 +1,5 @@
 #include "commands/tracepoint/views.h"
+#include "commands/layers.h"
 
 #include <cstdio>
 #include <fmt/format.h>

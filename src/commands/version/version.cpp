@@ -1,4 +1,5 @@
 #include <cstdio>
+#include "commands/layers.h"
 
 #include "cli/root.h"
 #include "commands/registry.h"

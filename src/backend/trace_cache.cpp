@@ -1,10 +1,10 @@
-#include "tracecache/trace_cache.h"
+#include "backend/trace_cache.h"
 
 #include <ctime>
 
 #include "backend/traces.h"
 
-namespace quillmar::profiler {
+namespace quillmar::backend {
 
 namespace {
 
@@ -14,7 +14,7 @@ tracecache::Key keyFor(const Application& application, const std::string& traceI
 
 }  // namespace
 
-std::optional<quillmar::Trace> TraceCache::Lookup(const Application& application, const std::string& traceId) {
+std::optional<quillmar::backend::Trace> TraceCache::Lookup(const Application& application, const std::string& traceId) {
     auto body = store_->Get(keyFor(application, traceId), kTraceCacheFormatVersion);
     if (!body || !body->has_value()) return std::nullopt;
     auto trace = DecodeTraceResponse(**body);
@@ -23,7 +23,7 @@ std::optional<quillmar::Trace> TraceCache::Lookup(const Application& application
 }
 
 void TraceCache::Store(const Application& application, const std::string& typedTraceId,
-                       const quillmar::Trace& trace, const std::string& body) {
+                       const quillmar::backend::Trace& trace, const std::string& body) {
     std::vector<tracecache::Key> keys{keyFor(application, typedTraceId)};
     if (trace.Id != typedTraceId) keys.push_back(keyFor(application, trace.Id));
     (void)store_->Put(body, static_cast<int64_t>(std::time(nullptr)), kTraceCacheFormatVersion, keys);
@@ -45,7 +45,7 @@ Status ClearTraceCache() {
     return tracecache::Clear(*path);
 }
 
-void SeedTraceCache(const Application& application, const quillmar::Trace& trace) {
+void SeedTraceCache(const Application& application, const quillmar::backend::Trace& trace) {
     if (trace.Id.empty() || !trace.Spans.present()) return;
     std::string body = wire::encode(TraceDetailsResponse{trace});
     auto cache = OpenTraceCache();
@@ -54,16 +54,16 @@ void SeedTraceCache(const Application& application, const quillmar::Trace& trace
     (void)cache->Close();
 }
 
-Result<quillmar::Trace> TraceWithCache(const GlobalSettings& settings, const Application& application,
+Result<Trace> TraceWithCache(const GlobalSettings& settings, const Application& application,
                                        const std::string& traceId) {
     auto cache = OpenTraceCache();
-    if (!cache) return Trace(settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);
+    if (!cache) return FetchTrace(settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);
 
     if (auto cached = cache->Lookup(application, traceId)) {
         (void)cache->Close();
         return std::move(*cached);
     }
-    auto fetched = TraceWithBody(settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);
+    auto fetched = FetchTraceWithBody(settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);
     if (!fetched) {
         (void)cache->Close();
         return fetched.error();
@@ -73,4 +73,4 @@ Result<quillmar::Trace> TraceWithCache(const GlobalSettings& settings, const App
     return std::move(fetched->trace);
 }
 
-}  // namespace quillmar::profiler
+}  // namespace quillmar::backend

@@ -11,7 +11,7 @@
 #include "tracecache/cache.h"
 #include "util/result.h"
 
-namespace quillmar::profiler {
+namespace quillmar::backend {
 
 // Version of the stored body format; rows of any other version are misses.
 inline constexpr int64_t kTraceCacheFormatVersion = 1;
@@ -24,11 +24,11 @@ public:
     explicit TraceCache(std::unique_ptr<tracecache::Cache> store) : store_(std::move(store)) {}
 
     // The trace stored under the typed ID, or nothing on a miss or any failure.
-    std::optional<quillmar::Trace> Lookup(const Application& application, const std::string& traceId);
+    std::optional<quillmar::backend::Trace> Lookup(const Application& application, const std::string& traceId);
 
     // Stores the body under the typed ID and, when it differs, the trace's own
     // ID. Failures are ignored.
-    void Store(const Application& application, const std::string& typedTraceId, const quillmar::Trace& trace,
+    void Store(const Application& application, const std::string& typedTraceId, const quillmar::backend::Trace& trace,
                const std::string& body);
 
     Status Close();
@@ -44,11 +44,11 @@ Status ClearTraceCache();
 // Seeds the cache with a trace from a profiling run, so that `trace show`
 // and `trace span` answer without asking the backend. Only traces that carry
 // a span list are stored.
-void SeedTraceCache(const Application& application, const quillmar::Trace& trace);
+void SeedTraceCache(const Application& application, const quillmar::backend::Trace& trace);
 
 // The detailed summary with the default limits: from the cache when present,
 // else fetched and stored.
-Result<quillmar::Trace> TraceWithCache(const GlobalSettings& settings, const Application& application,
+Result<Trace> TraceWithCache(const GlobalSettings& settings, const Application& application,
                                        const std::string& traceId);
 
-}  // namespace quillmar::profiler
+}  // namespace quillmar::backend
