@@ -9,7 +9,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=build-demo
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" quillmar quillmar-sandbox >/dev/null
+# Quiet unless the build fails.
+if ! build_log=$(ninja -C "$build" quillmar quillmar-sandbox 2>&1); then
+  echo "$build_log"
+  exit 1
+fi
 
 workdir=$(mktemp -d)
 sandbox_out="$workdir/sandbox.out"
