@@ -15,10 +15,8 @@ void Output::write(std::string_view text) {
 }
 
 void Output::line(std::string_view text) {
-    std::string withBreak;
-    withBreak.reserve(text.size() + 1);
-    withBreak.append(text).push_back('\n');
-    write(withBreak);
+    write(text);
+    write("\n");
 }
 
 void Output::printf(const char* format, ...) {

@@ -21,8 +21,11 @@ inline std::string errorOutput(const std::string& text) { return "\n\x1b[31mErro
 using e2e::link;
 
 // RFC 3339 and the view's "YYYY-MM-DD HH:MM:SS" for now + offset seconds.
+// "Now" is read once, so that a fixture and the expectation built from it a
+// moment later name the same second.
 inline std::string formatAt(long offsetSeconds, const char* format) {
-    std::time_t when = std::time(nullptr) + offsetSeconds;
+    static const std::time_t now = std::time(nullptr);
+    std::time_t when = now + offsetSeconds;
     std::tm parts{};
     ::gmtime_r(&when, &parts);
     char buffer[40];

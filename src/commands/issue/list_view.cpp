@@ -30,7 +30,7 @@ void renderIssueListMessage(Output& out, std::string_view message, std::string_v
     std::vector<std::string> lines = issueTextLines(message);
     if (isBlankIssueText(message)) lines = {"n/a"};
     printItemField(out, label, lines.front());
-    for (size_t i = 1; i < lines.size(); ++i) out.write((kItemContinuation + lines[i] + "\n"));
+    for (size_t i = 1; i < lines.size(); ++i) out.write(kItemContinuation + lines[i] + "\n");
 }
 
 void renderSlowSQLListExtra(Output& out, const IssueSummary& issue) {
@@ -38,7 +38,7 @@ void renderSlowSQLListExtra(Output& out, const IssueSummary& issue) {
 }
 
 void renderIssueListItem(Output& out, size_t position, const IssueSummary& issue, const issueRendering& rendering) {
-    out.write((terminalBold(fmt::format("{}. {}", position, issue.ID)) + "\n"));
+    out.write(terminalBold(fmt::format("{}. {}", position, issue.ID)) + "\n");
     renderIssueListMessage(out, issue.Message, rendering.MessageLabel);
     if (rendering.ShowTypeInList) printItemField(out, "Type", rendering.TypeLabel(issue));
     printItemField(out, "Source", emptyIssueValue(issue.Source));

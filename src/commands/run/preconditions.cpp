@@ -33,9 +33,9 @@ Status ValidateProfilingPreconditions(Output& out, const GlobalSettings& setting
 bool resolveShowDetailsAvailability(Output& out, const GlobalSettings& settings, bool requested, const Application& application) {
     if (!requested || application.HasAiAgentsFeature) return requested;
     printCommandSectionTitle(out, "Show Details");
-    out.write((terminalDim("The '--show-details' flag is only available when AI Agents beta is enabled for this "
+    out.write(terminalDim("The '--show-details' flag is only available when AI Agents beta is enabled for this "
                             "project.") +
-                "\n"));
+                "\n");
     printAiAgentsFeatureFlagNotice(out, settings, false, application);
     return false;
 }

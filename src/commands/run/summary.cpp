@@ -51,7 +51,7 @@ void printProgramOutputHint(Output& out, const std::string& projectName) {
 void awaitTraceSummary(Output& out, const GlobalSettings& settings, const std::string& projectName, const Application& application,
                        const std::string& reference, const runSummaryOptions& options) {
     if (options.format == "text") {
-        out.write(("\n" + terminalDim("[Quillmar] Waiting for summary from backend..")));
+        out.write("\n" + terminalDim("[Quillmar] Waiting for summary from backend.."));
         out.flush();
     }
     RunHistory history = GetRunHistory();

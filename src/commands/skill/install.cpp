@@ -110,7 +110,7 @@ void renderSkillInstallResults(Output& out, const std::vector<skillInstallResult
     for (const auto& result : results) {
         std::string text =
             fmt::format("{:<18}  {}\n", skillInstallActionLabel(result.action), terminalDim(result.path));
-        if (result.action == skillInstallAction::Kept) out.write(("  -  " + text));
+        if (result.action == skillInstallAction::Kept) out.write("  -  " + text);
         else successPrintf(out, "{}", text);
     }
 }

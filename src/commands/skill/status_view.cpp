@@ -20,7 +20,7 @@ void printSkillSection(Output& out, const std::string& title, const std::string&
             case skillInstallState::UpToDate: successPrintf(out, "{}", text); break;
             case skillInstallState::Outdated:
             case skillInstallState::Unreadable: failurePrintf(out, "{}", text); break;
-            case skillInstallState::NotInstalled: out.write(("  -  " + text)); break;
+            case skillInstallState::NotInstalled: out.write("  -  " + text); break;
         }
     }
     out.write("\n");
