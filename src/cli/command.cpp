@@ -121,8 +121,8 @@ Flag& Command::addIntFlag(std::string name, char shorthand, int64_t defaultValue
 
 void Command::markMutuallyExclusive(std::vector<std::string> names) { exclusiveGroups.push_back(std::move(names)); }
 
-Flag* Command::findFlag(const std::string& flagName) {
-    for (auto& flag : flags_)
+Flag* Command::findFlag(const std::string& flagName) const {
+    for (const auto& flag : flags_)
         if (flag->name == flagName) return flag.get();
     return nullptr;
 }

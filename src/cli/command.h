@@ -121,7 +121,7 @@ public:
     Flag& addIntFlag(std::string name, char shorthand, int64_t defaultValue, std::string usage);
     void markMutuallyExclusive(std::vector<std::string> names);
 
-    Flag* findFlag(const std::string& name);
+    Flag* findFlag(const std::string& name) const;
     Flag* findShorthand(char c);
     // Flags sorted by name, the order in which help lists them.
     std::vector<const Flag*> sortedFlags() const;

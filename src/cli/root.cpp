@@ -7,6 +7,8 @@
 #include "cli/completion.h"
 #include "cli/errors.h"
 #include "cli/help.h"
+#include "cli/help_json.h"
+#include "cli/json_output.h"
 #include "cli/output_check.h"
 #include "cli/parser.h"
 #include "commands/registry.h"
@@ -30,8 +32,15 @@ Command& addHelpCommand(Command& root) {
             if (!next) break;
             target = next;
         }
+        if (jsonRequested(invocation)) {
+            term::JsonDocument document = newJsonDocument(invocation);
+            writeCommandTree(document, *target);
+            printJson(invocation, document);
+            return;
+        }
         renderCommandHelp(*target);
     };
+    addJsonFlags(*help);
     Command& added = root.addCommand(std::move(help));
     annotateRootCommand("additional", added);
     return added;
@@ -92,7 +101,9 @@ int executeRootCommand(Command& root, const std::vector<std::string>& words) {
     std::fflush(stdout);
     if (!result.error) return 0;
     const CommandError& error = *result.error;
-    if (error.Usage()) {
+    if (jsonFailureRequested(result.selected, words)) {
+        printJsonError(error);
+    } else if (error.Usage()) {
         printCommandError(error);
         std::fputs("\n", stderr);
         renderCommandUsage(result.selected ? *result.selected : root);

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "wire/any.h"
 #include "wire/field.h"
@@ -17,6 +18,11 @@ namespace quillmar::wire {
 
 template <class T>
 void writeValue(Writer& writer, const T& value);
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
 
 namespace detail {
 
@@ -50,6 +56,13 @@ void writeField(Writer& writer, const Field<Record, Member>& field, const Record
 
 }  // namespace detail
 
+// Writes the members of a record into the object the writer has open.
+template <class T>
+void writeFields(Writer& writer, const T& record) {
+    std::apply([&](const auto&... field) { (detail::writeField(writer, field, record), ...); },
+               wireFields(static_cast<const T*>(nullptr)));
+}
+
 template <class T>
 void writeValue(Writer& writer, const T& value) {
     if constexpr (IsOptional<T>::value) {
@@ -79,6 +92,10 @@ void writeValue(Writer& writer, const T& value) {
             writeValue(writer, element);
         }
         writer.endObject();
+    } else if constexpr (IsVector<T>::value) {
+        writer.beginArray();
+        for (const auto& element : value) writeValue(writer, element);
+        writer.endArray();
     } else if constexpr (CustomEncoded<T>) {
         wireEncode(writer, value);
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
@@ -93,8 +110,7 @@ void writeValue(Writer& writer, const T& value) {
         writer.number(static_cast<double>(value));
     } else if constexpr (WireRecord<T>) {
         writer.beginObject();
-        std::apply([&](const auto&... field) { (detail::writeField(writer, field, value), ...); },
-                   wireFields(static_cast<const T*>(nullptr)));
+        writeFields(writer, value);
         writer.endObject();
     } else {
         static_assert(sizeof(T) == 0, "type has no wire form: declare wireFields or wireEncode for it");

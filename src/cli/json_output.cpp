@@ -1,0 +1,72 @@
+#include "cli/json_output.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "term/jq_filter.h"
+#include "util/strings.h"
+#include "wire/writer.h"
+
+namespace quillmar::cli {
+
+void addJsonFlags(Command& command) {
+    command.addBoolFlag("json", 0, false, "Print the result as one JSON document.");
+    command.addStringFlag("jq", 0, "",
+                          "Filter the JSON result with a jq expression; each result on its own line (implies --json).");
+}
+
+bool takesJson(const Command& command) {
+    return command.findFlag("json") && command.findFlag("jq");
+}
+
+bool jsonRequested(const Invocation& invocation) {
+    if (!takesJson(invocation.command)) return false;
+    return invocation.flagBool("json") || invocation.flagChanged("jq");
+}
+
+term::JsonDocument newJsonDocument(const Invocation& invocation) {
+    const bool pretty = !invocation.flagChanged("jq") && ::isatty(STDOUT_FILENO);
+    return term::JsonDocument(pretty ? wire::Indent::TwoBlanks : wire::Indent::None);
+}
+
+void printJson(Invocation& invocation, const std::string& document) {
+    if (!invocation.flagChanged("jq")) {
+        invocation.out.write(document);
+        invocation.out.write("\n");
+        return;
+    }
+    auto results = term::runJqFilter(invocation.flagString("jq"), document);
+    if (!results) throw NewCommandError(1, results.errorText());
+    for (const auto& result : *results) invocation.out.line(result);
+}
+
+void printJson(Invocation& invocation, term::JsonDocument& document) { printJson(invocation, document.finish()); }
+
+bool jsonFailureRequested(Command* selected, const std::vector<std::string>& words) {
+    if (!selected || !takesJson(*selected)) return false;
+    if (selected->findFlag("json")->boolValue || selected->findFlag("jq")->changed) return true;
+    for (const auto& word : words) {
+        if (word == "--") break;
+        if (word == "--json" || word.starts_with("--json=") || word == "--jq" || word.starts_with("--jq=")) return true;
+    }
+    return false;
+}
+
+void printJsonError(const CommandError& error) {
+    std::fflush(stdout);
+    wire::Writer writer;
+    writer.beginObject();
+    writer.key("error");
+    writer.beginObject();
+    writer.key("message");
+    writer.string(trimSpace(error.Error()));
+    writer.key("exitStatus");
+    writer.integer(error.ExitStatus());
+    writer.endObject();
+    writer.endObject();
+    std::string text = writer.take() + "\n";
+    std::fputs(text.c_str(), stderr);
+}
+
+}  // namespace quillmar::cli

@@ -1,0 +1,37 @@
+#include "term/json_document.h"
+
+namespace quillmar::term {
+
+std::string rfc3339(const UtcTime& time) {
+    if (time.isZero()) return {};
+    return formatUtc(time, "%Y-%m-%dT%H:%M:%SZ");
+}
+
+void writeTime(wire::Writer& writer, const UtcTime& value) {
+    if (value.isZero()) {
+        writer.null();
+    } else {
+        writer.string(rfc3339(value));
+    }
+}
+
+JsonDocument::JsonDocument(wire::Indent indent) : writer_(indent) { writer_.beginObject(); }
+
+JsonDocument& JsonDocument::time(std::string_view key, const UtcTime& value) {
+    writer_.key(key);
+    writeTime(writer_, value);
+    return *this;
+}
+
+JsonDocument& JsonDocument::command(std::string_view key, const CommandWords& words) { return member(key, words); }
+
+JsonDocument& JsonDocument::commands(std::string_view key, const std::vector<CommandWords>& list) {
+    return member(key, list);
+}
+
+std::string JsonDocument::finish() {
+    writer_.endObject();
+    return writer_.take();
+}
+
+}  // namespace quillmar::term
