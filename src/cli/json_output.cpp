@@ -16,12 +16,15 @@ void addJsonFlags(Command& command) {
                           "Filter the JSON result with a jq expression; each result on its own line (implies --json).");
 }
 
-bool takesJson(const Command& command) {
-    return command.findFlag("json") && command.findFlag("jq");
-}
+bool takesJson(const Command& command) { return command.findFlag("json") != nullptr; }
+
+namespace {
+// The whole contract: a document on standard output, failures as JSON.
+bool takesJsonAndJq(const Command& command) { return command.findFlag("json") && command.findFlag("jq"); }
+}  // namespace
 
 bool jsonRequested(const Invocation& invocation) {
-    if (!takesJson(invocation.command)) return false;
+    if (!takesJsonAndJq(invocation.command)) return false;
     return invocation.flagBool("json") || invocation.flagChanged("jq");
 }
 
@@ -44,8 +47,10 @@ void printJson(Invocation& invocation, const std::string& document) {
 void printJson(Invocation& invocation, term::JsonDocument& document) { printJson(invocation, document.finish()); }
 
 bool jsonFailureRequested(Command* selected, const std::vector<std::string>& words) {
-    if (!selected || !takesJson(*selected)) return false;
+    if (!selected || !takesJsonAndJq(*selected)) return false;
     if (selected->findFlag("json")->boolValue || selected->findFlag("jq")->changed) return true;
+    // The words belong to a profiled command after the first positional word.
+    if (selected->stopAtFirstPositional) return false;
     for (const auto& word : words) {
         if (word == "--") break;
         if (word == "--json" || word.starts_with("--json=") || word == "--jq" || word.starts_with("--jq=")) return true;

@@ -4,7 +4,9 @@
 // Record members are written in declaration order. An empty List or Map is
 // written as null unless it was received as (or marked) present; optionals
 // without a value are written as null, or left out with OmitAbsent.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -60,6 +62,19 @@ void writeField(Writer& writer, const Field<Record, Member>& field, const Record
 template <class T>
 void writeFields(Writer& writer, const T& record) {
     std::apply([&](const auto&... field) { (detail::writeField(writer, field, record), ...); },
+               wireFields(static_cast<const T*>(nullptr)));
+}
+
+// The same, leaving out the members named in `skipped` (for callers that
+// write those members in a form of their own).
+template <class T>
+void writeFieldsExcept(Writer& writer, const T& record, std::initializer_list<std::string_view> skipped) {
+    auto wanted = [&](std::string_view name) {
+        for (std::string_view skip : skipped)
+            if (skip == name) return false;
+        return true;
+    };
+    std::apply([&](const auto&... field) { ((wanted(field.name) ? detail::writeField(writer, field, record) : void()), ...); },
                wireFields(static_cast<const T*>(nullptr)));
 }
 

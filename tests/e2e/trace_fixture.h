@@ -79,6 +79,27 @@ inline nlohmann::json traceBody(const std::string& id = "abc123", bool withSpans
     return {{"trace", trace}};
 }
 
+// Call App\Service::run of trace abc123 with one parent and two children.
+inline nlohmann::json callBody() {
+    return {{"name", "App\\Service::run"},
+            {"calls", 3},
+            {"total_time_ms", 120},
+            {"self_time_ms", 20},
+            {"total_memory_bytes", 4096},
+            {"self_memory_bytes", 1024},
+            {"percentage_of_total", 45.678},
+            {"self_percentage_of_total", 7.5},
+            {"parents", {{{"name", "main()"}, {"calls", 1}, {"total_time_ms", 130}, {"total_memory_bytes", 8192}}}},
+            {"children",
+             {{{"name", "PDO::query"}, {"calls", 3}, {"total_time_ms", 90}, {"total_memory_bytes", 2048}},
+              {{"name", "strlen"}, {"calls", 9}, {"total_time_ms", 0}, {"total_memory_bytes", 0}}}}};
+}
+
+inline void serveCall(e2e::FakeBackend& backend, const nlohmann::json& call) {
+    backend.onJSON("GET", "/apps/api/acme/shop/trace/abc123/call/.*", 200,
+                   nlohmann::json{{"trace_id", "abc123"}, {"ui_url", "https://q.test/call"}, {"call", call}}.dump());
+}
+
 // Serves `body` for every detailed summary request and counts them.
 inline void serveTrace(e2e::FakeBackend& backend, const nlohmann::json& body, const std::string& pathPattern = kTracePath) {
     std::string text = body.dump();

@@ -129,21 +129,8 @@ TEST(TraceSpan, SpanEndpointFailures) {
 
 TEST(TraceCall, ShowsTheCallWithParentsAndChildren) {
     TraceSetup s;
-    nlohmann::json call = {
-        {"name", "App\\Service::run"},
-        {"calls", 3},
-        {"total_time_ms", 120},
-        {"self_time_ms", 20},
-        {"total_memory_bytes", 4096},
-        {"self_memory_bytes", 1024},
-        {"percentage_of_total", 45.678},
-        {"self_percentage_of_total", 7.5},
-        {"parents", {{{"name", "main()"}, {"calls", 1}, {"total_time_ms", 130}, {"total_memory_bytes", 8192}}}},
-        {"children",
-         {{{"name", "PDO::query"}, {"calls", 3}, {"total_time_ms", 90}, {"total_memory_bytes", 2048}},
-          {{"name", "strlen"}, {"calls", 9}, {"total_time_ms", 0}, {"total_memory_bytes", 0}}}}};
-    s.backend.onJSON("GET", "/apps/api/acme/shop/trace/abc123/call/.*", 200,
-                     nlohmann::json{{"trace_id", "abc123"}, {"ui_url", "https://q.test/call"}, {"call", call}}.dump());
+    nlohmann::json call = callBody();
+    serveCall(s.backend, call);
     auto r = s.env.run({"trace", "call", "abc123", "App\\Service::run"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,

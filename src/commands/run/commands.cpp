@@ -89,7 +89,7 @@ void run(cli::Invocation& inv) {
     Output& out = inv.out;
     int64_t sampling = std::clamp<int64_t>(inv.flagInt("sampling"), 0, 100);
     bool chatty = inv.flagBool("output");
-    std::string format = inv.flagString("format");
+    std::string format = inv.flagBool("json") ? "json" : inv.flagString("format");
     if (inv.args.empty()) {
         out.write("Command to profile is missing.\n"
               "Append the command arguments to 'quillmar run', for example:\n"
@@ -166,6 +166,7 @@ void registerRunCommand(cli::Command& root) {
                          "Show markdown trace details in the CLI output. Suppressed by default.");
     command->addStringFlag("format", 0, "text", "Print trace results as 'text' or 'json'.");
     command->flagValueCandidates["format"] = {"text", "json"};
+    command->addBoolFlag("json", 0, false, "Print trace results as JSON (the same as --format json).");
     command->handler = run;
     cli::addRootCommand(root, "core", std::move(command));
 }

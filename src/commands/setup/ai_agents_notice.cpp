@@ -24,6 +24,12 @@ bool printAiAgentsFeatureFlagNotice(Output& out, const GlobalSettings& settings,
     return false;
 }
 
+void writeAiAgentsBeta(JsonDocument& document, const GlobalSettings& settings, const Application& application) {
+    document.member("aiAgentsBeta", application.HasAiAgentsFeature);
+    if (!application.HasAiAgentsFeature)
+        document.member("aiAgentsBetaUrl", aiAgentsBetaFeaturesURL(settings.Endpoint(), application.Organization));
+}
+
 bool printAiAgentsActivationHint(Output& out, const GlobalSettings& settings, const std::string& projectName) {
     if (projectName.empty()) return false;
     auto found = settings.Applications.find(projectName);

@@ -3,6 +3,7 @@
 #include "commands/layers.h"
 
 #include "backend/skill_files.h"
+#include "cli/json_output.h"
 #include "cli/root.h"
 #include "commands/registry.h"
 #include "commands/skill/install.h"
@@ -19,6 +20,11 @@ constexpr const char* kSkillTitle = "Quillmar SKILL";
 void showSkillStatus(cli::Invocation& invocation) {
     Output& out = invocation.out;
     AiAgentFiles files = requireAiAgentFiles();
+    if (cli::jsonRequested(invocation)) {
+        JsonDocument document = cli::newJsonDocument(invocation);
+        writeSkillStatusJson(document, inspectSkillStatus(files.SkillsMarkdown));
+        return cli::printJson(invocation, document);
+    }
     printCommandTitle(out, kSkillTitle);
     skillStatusReport report = inspectSkillStatus(files.SkillsMarkdown);
     renderSkillStatusReport(out, report);
@@ -72,6 +78,7 @@ void registerSkillCommands(cli::Command& root) {
         "repository and in your home directory, and whether each copy matches the skill\n"
         "shipped with this version of the CLI.";
     skill->handler = showSkillStatus;
+    cli::addJsonFlags(*skill);
     addSkillInstallCommand(*skill);
 
     auto& update = skill->addCommand("update", "Update all installed Quillmar agent skills");

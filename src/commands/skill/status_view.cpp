@@ -9,6 +9,21 @@
 
 namespace quillmar::commands {
 
+CommandWords skillInstallWords(const std::string& locationFlag, const std::vector<skillLocationStatus>& statuses) {
+    CommandWords words{"quillmar", "skill", "install", locationFlag};
+    for (const auto& status : statuses)
+        if (status.state == skillInstallState::NotInstalled)
+            words.push_back(status.runtime == "Claude" ? "--claude" : "--agents");
+    if (words.size() == 4) return {};
+    return words;
+}
+
+bool skillUpdateNeeded(const std::vector<skillLocationStatus>& statuses) {
+    for (const auto& status : statuses)
+        if (status.state == skillInstallState::Outdated || status.state == skillInstallState::Unreadable) return true;
+    return false;
+}
+
 namespace {
 
 void printSkillSection(Output& out, const std::string& title, const std::string& root,
@@ -40,23 +55,17 @@ void printLocation(Output& out, const std::string& title, const std::string& una
 
 void printSkillInstallHint(Output& out, const std::string& location, const std::string& locationFlag,
                            const std::vector<skillLocationStatus>& statuses) {
-    std::vector<std::string> flags{locationFlag};
-    for (const auto& status : statuses)
-        if (status.state == skillInstallState::NotInstalled)
-            flags.push_back(status.runtime == "Claude" ? "--claude" : "--agents");
-    if (flags.size() == 1) return;
+    CommandWords words = skillInstallWords(locationFlag, statuses);
+    if (words.empty()) return;
+    std::vector<std::string> flags(words.begin() + 3, words.end());
     out.printf("  %s\n", terminalDim(fmt::format("Run `quillmar skill install {}` to install the missing {} skill.",
                                                   join(flags, " "), location))
                               .c_str());
 }
 
 void printSkillUpdateHint(Output& out, const std::vector<skillLocationStatus>& statuses) {
-    for (const auto& status : statuses) {
-        if (status.state == skillInstallState::Outdated || status.state == skillInstallState::Unreadable) {
-            out.printf("  %s\n", terminalDim("Run `quillmar skill update` to update all installed skill files.").c_str());
-            return;
-        }
-    }
+    if (skillUpdateNeeded(statuses))
+        out.printf("  %s\n", terminalDim("Run `quillmar skill update` to update all installed skill files.").c_str());
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ namespace quillmar::commands {
 
 namespace {
 
-constexpr size_t kMaxRelatedEntries = 10;
 constexpr size_t kMaxListedArgValues = 3;
 
 
@@ -61,7 +60,7 @@ void renderTraceBottleneckRelatedCalls(Output& out, const std::string& traceId, 
     auto calls = traceBottleneckRelatedCalls(bottleneck);
     if (calls.empty()) return;
     std::string rendered = fmt::format("\n{}Related calls:\n", headingIndent);
-    for (size_t i = 0; i < calls.size() && i < kMaxRelatedEntries; ++i) {
+    for (size_t i = 0; i < calls.size() && i < kMaxTraceBottleneckRelatedEntries; ++i) {
         rendered += fmt::format("{}* {} | {} | {}\n", listIndent, calls[i].Name,
                            formatTraceBottleneckTimeUs(static_cast<double>(calls[i].ResponseTimeUs)),
                            terminalDim(formatTraceCallCommand(traceId, calls[i].Name)));
@@ -76,7 +75,7 @@ void renderTraceBottleneckRelatedSpans(Output& out, const std::string& traceId, 
     std::stable_sort(spans.begin(), spans.end(),
                      [](const auto& a, const auto& b) { return a.ResponseTimeUs > b.ResponseTimeUs; });
     std::string rendered = fmt::format("\n{}Related spans:\n", headingIndent);
-    for (size_t i = 0; i < spans.size() && i < kMaxRelatedEntries; ++i) {
+    for (size_t i = 0; i < spans.size() && i < kMaxTraceBottleneckRelatedEntries; ++i) {
         rendered += fmt::format("{}* {} | {} | {}\n", listIndent, spans[i].Name.empty() ? spans[i].Id : spans[i].Name,
                            formatTraceBottleneckTimeUs(static_cast<double>(spans[i].ResponseTimeUs)),
                            terminalDim(formatTraceSpanCommand(traceId, spans[i].Id)));

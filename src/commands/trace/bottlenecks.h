@@ -11,6 +11,9 @@
 
 namespace quillmar::commands {
 
+// A bottleneck lists at most this many related calls, and as many spans.
+inline constexpr size_t kMaxTraceBottleneckRelatedEntries = 10;
+
 // Prints nothing when the trace has no bottlenecks.
 void renderTraceBottlenecks(Output& out, const Trace& trace);
 

@@ -8,7 +8,9 @@
 #include "commands/common.h"
 #include "commands/registry.h"
 #include "commands/setup/ai_agents_notice.h"
+#include "cli/json_output.h"
 #include "commands/trace/details.h"
+#include "commands/trace/json_view.h"
 #include "commands/trace/summary.h"
 #include "term/quote.h"
 #include "term/style.h"
@@ -45,6 +47,16 @@ AskedFor askedForSpan(const std::string& spanId, const std::string& traceId, con
     return {.project = project, .missing = notFoundInTrace("Span", spanId, traceId, project)};
 }
 
+// Span and call details need the AI Agents beta.
+void showAiAgentsNotice(cli::Invocation& inv, const TraceContext& context) {
+    if (cli::jsonRequested(inv)) {
+        JsonDocument document = cli::newJsonDocument(inv);
+        writeAiAgentsBeta(document, context.settings, context.project.application);
+        return cli::printJson(inv, document);
+    }
+    printAiAgentsFeatureFlagNotice(inv.out, context.settings, false, context.project.application);
+}
+
 void checkLimit(const cli::Invocation& inv, const char* flag) {
     if (inv.flagInt(flag) < 0)
         throw cli::NewCommandError(1, fmt::format("Flag --{} must be greater than or equal to 0.", flag));
@@ -69,6 +81,12 @@ void showTrace(cli::Invocation& inv) {
                              {.project = context.project.name,
                               .missing = notFoundForProject("Trace", goQuote(traceId), context.project.name)});
 
+    if (cli::jsonRequested(inv)) {
+        JsonDocument document = cli::newJsonDocument(inv);
+        writeTraceJson(document, *trace);
+        writeAiAgentsBeta(document, context.settings, application);
+        return cli::printJson(inv, document);
+    }
     renderTraceOutput(out, context.settings, context.project.name, *trace, {}, {.showMarkdown = true});
     if (!application.HasAiAgentsFeature) {
         out.write("\n");
@@ -76,10 +94,18 @@ void showTrace(cli::Invocation& inv) {
     }
 }
 
-void showTraceSpanFromApi(Output& out, const TraceContext& context, const std::string& traceId, const std::string& spanId) {
+void showSpan(cli::Invocation& inv, const std::string& traceId, const std::string& uiUrl, const TraceSpan& span) {
+    if (!cli::jsonRequested(inv)) return renderTraceSpanOutput(inv.out, traceId, uiUrl, span);
+    JsonDocument document = cli::newJsonDocument(inv);
+    writeTraceSpanJson(document, traceId, uiUrl, span);
+    cli::printJson(inv, document);
+}
+
+void showTraceSpanFromApi(cli::Invocation& inv, const TraceContext& context, const std::string& traceId,
+                          const std::string& spanId) {
     auto response = backend::FetchTraceSpan(context.settings, context.project.application, traceId, spanId);
     if (!response) throw backendFailure(response.error(), askedForSpan(spanId, traceId, context.project.name));
-    renderTraceSpanOutput(out, response->TraceId, response->UiUrl, response->Span);
+    showSpan(inv, response->TraceId, response->UiUrl, response->Span);
 }
 
 // The trace with its span list: from the cache, else fetched and stored.
@@ -99,17 +125,13 @@ std::optional<Trace> traceWithSpans(backend::TraceCache& cache, const TraceConte
 }
 
 void showTraceSpan(cli::Invocation& inv) {
-    Output& out = inv.out;
     const std::string& traceId = inv.args.at(0);
     const std::string& spanId = inv.args.at(1);
     TraceContext context = loadTraceContext();
-    if (!context.project.application.HasAiAgentsFeature) {
-        printAiAgentsFeatureFlagNotice(out, context.settings, false, context.project.application);
-        return;
-    }
+    if (!context.project.application.HasAiAgentsFeature) return showAiAgentsNotice(inv, context);
 
     auto cache = backend::OpenTraceCache();
-    if (!cache) return showTraceSpanFromApi(out, context, traceId, spanId);
+    if (!cache) return showTraceSpanFromApi(inv, context, traceId, spanId);
 
     std::optional<Trace> trace;
     try {
@@ -119,23 +141,19 @@ void showTraceSpan(cli::Invocation& inv) {
         throw;
     }
     (void)cache->Close();
-    if (!trace) return showTraceSpanFromApi(out, context, traceId, spanId);
+    if (!trace) return showTraceSpanFromApi(inv, context, traceId, spanId);
 
     const TraceSpan* span = findTraceSpan(*trace, spanId);
     if (!span) throw cli::NewCommandError(1, askedForSpan(spanId, traceId, context.project.name).missing);
-    renderTraceSpanOutput(out, trace->Id, traceSpanUiUrl(context.settings.Endpoint(), context.project.name, trace->Id, span->Id),
-                          *span);
+    showSpan(inv, trace->Id, traceSpanUiUrl(context.settings.Endpoint(), context.project.name, trace->Id, span->Id),
+             *span);
 }
 
 void showTraceCall(cli::Invocation& inv) {
-    Output& out = inv.out;
     const std::string& traceId = inv.args.at(0);
     const std::string& callName = inv.args.at(1);
     TraceContext context = loadTraceContext();
-    if (!context.project.application.HasAiAgentsFeature) {
-        printAiAgentsFeatureFlagNotice(out, context.settings, false, context.project.application);
-        return;
-    }
+    if (!context.project.application.HasAiAgentsFeature) return showAiAgentsNotice(inv, context);
 
     // The name goes out as typed: the backend resolves short class names and
     // over-escaped namespace separators.
@@ -144,7 +162,10 @@ void showTraceCall(cli::Invocation& inv) {
         throw backendFailure(response.error(),
                              {.project = context.project.name,
                               .missing = notFoundInTrace("Call", callName, traceId, context.project.name)});
-    renderTraceCallOutput(out, response->TraceId, response->UiUrl, response->Call);
+    if (!cli::jsonRequested(inv)) return renderTraceCallOutput(inv.out, response->TraceId, response->UiUrl, response->Call);
+    JsonDocument document = cli::newJsonDocument(inv);
+    writeTraceCallJson(document, response->TraceId, response->UiUrl, response->Call);
+    cli::printJson(inv, document);
 }
 
 }  // namespace
@@ -163,6 +184,7 @@ void registerTraceCommands(cli::Command& root) {
     show.addIntFlag("call-limit", 0, kDefaultTraceRowLimit,
                     "Number of callgraph rows to include in markdown output. Use 0 to suppress the callgraph table.");
     show.handler = showTrace;
+    cli::addJsonFlags(show);
 
     auto& span = trace->addCommand("span <trace-id> <span-id>",
                                    "Render details for a span within a previously collected trace");
@@ -172,6 +194,7 @@ void registerTraceCommands(cli::Command& root) {
         "project.";
     span.args = cli::ArgsRule::exactly(2);
     span.handler = showTraceSpan;
+    cli::addJsonFlags(span);
 
     auto& call = trace->addCommand("call <trace-id> <call-name>",
                                    "Render details for a callgraph call within a previously collected trace");
@@ -185,6 +208,7 @@ void registerTraceCommands(cli::Command& root) {
         "and unique short class names such as Service::run.";
     call.args = cli::ArgsRule::exactly(2);
     call.handler = showTraceCall;
+    cli::addJsonFlags(call);
 
     cli::addRootCommand(root, "additional", std::move(trace));
 }

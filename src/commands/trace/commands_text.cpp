@@ -2,19 +2,37 @@
 #include "commands/layers.h"
 
 #include "term/quote.h"
+#include "util/strings.h"
 
 namespace quillmar::commands {
 
-std::string formatTraceShowCommand(const std::string& traceId) {
-    return "quillmar trace show -- " + shellQuote(traceId);
+namespace {
+std::string commandLine(const CommandWords& words) {
+    std::vector<std::string> quoted;
+    quoted.reserve(words.size());
+    for (const auto& word : words) quoted.push_back(shellQuote(word));
+    return join(quoted, " ");
+}
+}  // namespace
+
+CommandWords traceShowWords(const std::string& traceId) { return {"quillmar", "trace", "show", "--", traceId}; }
+
+CommandWords traceSpanWords(const std::string& traceId, const std::string& spanId) {
+    return {"quillmar", "trace", "span", "--", traceId, spanId};
 }
 
+CommandWords traceCallWords(const std::string& traceId, const std::string& callName) {
+    return {"quillmar", "trace", "call", "--", traceId, callName};
+}
+
+std::string formatTraceShowCommand(const std::string& traceId) { return commandLine(traceShowWords(traceId)); }
+
 std::string formatTraceSpanCommand(const std::string& traceId, const std::string& spanId) {
-    return "quillmar trace span -- " + shellQuote(traceId) + " " + shellQuote(spanId);
+    return commandLine(traceSpanWords(traceId, spanId));
 }
 
 std::string formatTraceCallCommand(const std::string& traceId, const std::string& callName) {
-    return "quillmar trace call -- " + shellQuote(traceId) + " " + shellQuote(callName);
+    return commandLine(traceCallWords(traceId, callName));
 }
 
 }  // namespace quillmar::commands

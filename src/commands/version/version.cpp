@@ -1,6 +1,7 @@
 #include <cstdio>
 #include "commands/layers.h"
 
+#include "cli/json_output.h"
 #include "cli/root.h"
 #include "commands/registry.h"
 
@@ -8,13 +9,20 @@ namespace quillmar::commands {
 
 namespace {
 void showVersion(cli::Invocation& invocation) {
-    Output& out = invocation.out; out.printf("%s\n", cli::version().c_str()); }
+    if (cli::jsonRequested(invocation)) {
+        JsonDocument document = cli::newJsonDocument(invocation);
+        document.member("version", cli::version());
+        return cli::printJson(invocation, document);
+    }
+    invocation.out.line(cli::version());
+}
 }  // namespace
 
 void registerVersionCommand(cli::Command& root) {
     auto command = std::make_unique<cli::Command>("version", "Print the version of Quillmar CLI");
     command->longText = "Prints the version of Quillmar CLI then quits.";
     command->handler = showVersion;
+    cli::addJsonFlags(*command);
     cli::addRootCommand(root, "additional", std::move(command));
 }
 
