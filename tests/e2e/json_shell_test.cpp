@@ -29,16 +29,23 @@ TEST(JsonShell, HelpJsonListsEveryCommandAndFlagTheHelpTextsShow) {
     ASSERT_TRUE(doc["commands"].is_array());
 
     std::set<std::string> paths;
+    const std::string rootHelp = env.run({"--help"}).out;
     for (const auto& command : doc["commands"]) {
         const std::string path = command["path"];
         paths.insert(path);
         std::vector<std::string> words = pathWords(path);
+        // The root's help (also that of `help`) is the list of commands.
+        if (words.size() == 1) {
+            EXPECT_NE(rootHelp.find("  " + words[0] + " "), std::string::npos) << path;
+        }
+        if (words.empty() || words == std::vector<std::string>{"help"}) continue;
         words.push_back("--help");
         auto help = env.run(words);
         ASSERT_EQ(help.status, 0) << path;
         EXPECT_NE(help.out.find("  " + command["use"].get<std::string>() + "\n"), std::string::npos) << path;
-        if (!command["long"].get<std::string>().empty())
+        if (!command["long"].get<std::string>().empty()) {
             EXPECT_NE(help.out.find(command["long"].get<std::string>().substr(0, 20)), std::string::npos) << path;
+        }
         for (const auto& flag : command["flags"])
             EXPECT_NE(help.out.find("--" + flag["name"].get<std::string>()), std::string::npos)
                 << path << " --" << flag["name"];

@@ -37,7 +37,11 @@ TEST(Shell, VersionHelpIsTheSubcommandLayout) {
               "Print the version of Quillmar CLI\n\n"
               "USAGE\n  quillmar version [flags]\n\n"
               "DESCRIPTION\n  Prints the version of Quillmar CLI then quits.\n\n"
-              "FLAGS\n    -h, --help   help for version\n\n" +
+              "FLAGS\n"
+              "    -h, --help        help for version\n"
+              "        --jq string   Filter the JSON result with a jq expression; each\n"
+              "                      result on its own line (implies --json).\n"
+              "        --json        Print the result as one JSON document.\n\n" +
                   kFooter);
 }
 
