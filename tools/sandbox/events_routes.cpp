@@ -30,10 +30,10 @@ struct SampleEvent {
 
 const std::vector<SampleEvent>& shopEvents() {
     static const std::vector<SampleEvent> events = {
-        {1042, "release", "Deployed 1.7.5", "New checkout flow", "web", kWebReleaseAgo, "complete"},
+        {1042, "release", "Deployed v1.7.5", "New checkout flow", "web", kWebReleaseAgo, "complete"},
         {1041, "marker", "Cache warmup", "", "__all", kCacheWarmupAgo, "pending"},
-        {1040, "release", "Deployed 1.7.4", "Queue retry tuning", "worker", kWorkerReleaseAgo, "unavailable"},
-        {1039, "release", "Deployed 1.7.3", "", "web", kPreviousWebReleaseAgo, "complete"},
+        {1040, "release", "Deployed v1.7.4", "Queue retry tuning", "worker", kWorkerReleaseAgo, "unavailable"},
+        {1039, "release", "Deployed v1.7.3", "", "web", kPreviousWebReleaseAgo, "complete"},
     };
     return events;
 }
