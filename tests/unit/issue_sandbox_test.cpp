@@ -74,7 +74,7 @@ TEST_F(IssueSandboxTest, FiltersAndKindsAreApplied) {
     checkoutFilter.TransactionID = 311;
     auto checkout = FetchIssues(settings_, shop_, kIssueKindSlowSQL, checkoutFilter);
     ASSERT_TRUE(checkout.ok()) << checkout.errorText();
-    EXPECT_EQ(checkout->TransactionName, "CheckoutController::submitAction");
+    EXPECT_EQ(checkout->TransactionName, "App\\Controller\\CheckoutController::submit");
     EXPECT_FALSE(checkout->Issues.empty());
 
     // An ID with a slash travels as one path segment; another kind is not found.

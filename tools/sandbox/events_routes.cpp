@@ -8,161 +8,72 @@
 #include <string>
 #include <vector>
 
+#include "event_comparison.h"
 #include "json_response.h"
+#include "sample_time.h"
 #include "sandbox_context.h"
+#include "shop_timeline.h"
 
 namespace quillmar::sandbox {
 
 namespace {
 
-// Times are relative to the moment of the request so that the default
-// 24-hour range always shows the recent deploys.
 struct SampleEvent {
     int64_t id;
     const char* type;
     const char* name;
     const char* description;
     const char* service;  // "__all": every service
-    int minutesAgo;
+    std::time_t ago;
     const char* comparisonStatus;  // "complete", "pending" or "unavailable"
 };
 
 const std::vector<SampleEvent>& shopEvents() {
     static const std::vector<SampleEvent> events = {
-        {1042, "release", "Deployed v2.4.0", "New checkout flow", "web", 150, "complete"},
-        {1041, "marker", "Cache warmup", "", "__all", 45, "pending"},
-        {1040, "release", "Deployed v2.3.9", "Queue retry tuning", "worker", 20 * 60, "unavailable"},
-        {1039, "release", "Deployed v2.3.8", "", "web", 3 * 24 * 60, "complete"},
+        {1042, "release", "Deployed v1.7.5", "New checkout flow", "web", kWebReleaseAgo, "complete"},
+        {1041, "marker", "Cache warmup", "", "__all", kCacheWarmupAgo, "pending"},
+        {1040, "release", "Deployed v1.7.4", "Queue retry tuning", "worker", kWorkerReleaseAgo, "unavailable"},
+        {1039, "release", "Deployed v1.7.3", "", "web", kPreviousWebReleaseAgo, "complete"},
     };
     return events;
 }
 
-constexpr int kComparisonMinutes = 90;
 constexpr int kPageSize = 10;
 const char* const kEnvironment = "production";
 
-std::string formatMinutes(std::time_t when) {
-    std::tm parts{};
-    ::gmtime_r(&when, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &parts);
-    return buffer;
-}
-
-std::string formatSeconds(std::time_t when) {
-    std::tm parts{};
-    ::gmtime_r(&when, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &parts);
-    return buffer;
-}
-
-// "YYYY-MM-DD HH:MM" as UTC; false when it does not parse.
-bool parseMinutes(const std::string& text, std::time_t& out) {
-    std::tm parts{};
-    const char* end = ::strptime(text.c_str(), "%Y-%m-%d %H:%M", &parts);
-    if (end == nullptr || *end != '\0') return false;
-    out = ::timegm(&parts);
-    return true;
-}
-
-std::time_t eventTime(const SampleEvent& event, std::time_t now) {
-    // Whole minutes, so list ranges and event dates line up.
-    return (now / 60 - event.minutesAgo) * 60;
-}
-
-nlohmann::json window(std::time_t start, std::time_t end, double p95, double average, double php, double rpm,
-                      double failureRate) {
-    return {{"start", formatMinutes(start)},
-            {"end", formatMinutes(end)},
-            {"percentile_95p_ms", p95},
-            {"average_ms", average},
-            {"php_ms", php},
-            {"requests_per_minute", rpm},
-            {"failure_rate", failureRate}};
-}
-
-nlohmann::json analysis() {
-    return {
-        {"related_services",
-         {{"worker", {{"responseTimeChange", 0.042}, {"requestsChange", -0.013}, {"errorsChange", 0.2},
-                      {"memoryChange", 0.08}}}}},
-        {"degraded_transactions",
-         {{{"id", 311}, {"name", "POST /checkout"}, {"identifier", "App\\Controller\\CheckoutController::submit"},
-           {"previousWorstResponse", 412.0}, {"worstResponse", 538.25}, {"worstResponseChange", 30.64},
-           {"averageResponse", 201.5}, {"averageResponseChange", 18.2}, {"requests", 1840},
-           {"requestsPerMinute", 20.44}, {"impact", 31.7}, {"new", false}},
-          {{"id", 355}, {"name", "GET /checkout/summary"}, {"identifier", ""}, {"previousWorstResponse", 0},
-           {"worstResponse", 96.0}, {"worstResponseChange", 0}, {"averageResponse", 41.3},
-           {"averageResponseChange", 0}, {"requests", 960}, {"impact", 4.1}, {"new", true}}}},
-        {"improved_transactions",
-         {{{"id", 120}, {"name", "GET /products/{slug}"}, {"identifier", "App\\Controller\\ProductController::show"},
-           {"previousWorstResponse", 290.0}, {"worstResponse", 244.5}, {"worstResponseChange", -15.69},
-           {"averageResponse", 98.0}, {"averageResponseChange", -9.3}, {"requests", 5210},
-           {"requestsPerMinute", 57.9}, {"impact", 22.4}, {"new", false}}}},
-        {"downstream_layers",
-         {{{"type", "sql"}, {"currentValue", 88.4}, {"previousValue", 61.0}, {"impactPercent", 38.5}},
-          {{"type", "redis"}, {"currentValue", 4.2}, {"previousValue", 4.5}, {"impactPercent", 2.1}},
-          {{"type", "http"}, {"currentValue", 35.0}, {"previousValue", 0}, {"impactPercent", 9.8}}}},
-        {"errors",
-         {{{"errorId", "err-7f3a"}, {"source", "App\\Payment\\Gateway::charge"}, {"type", "RuntimeException"},
-           {"occurrences", 37}, {"occurrenceChange", 146.67}},
-          {{"errorId", "err-91c0"}, {"source", "App\\Checkout\\CartValidator::validate"},
-           {"type", "InvalidArgumentException"}, {"occurrences", 5}, {"occurrenceChange", nullptr}}}},
-        {"slow_sql",
-         {{{"errorId", "sql-2b11"}, {"source", "SELECT * FROM orders WHERE customer_id = ?"}, {"type", "mysql"},
-           {"occurrences", 412}, {"occurrenceChange", 12.5}, {"duration", 184.2}, {"previousDuration", 97.6},
-           {"durationChange", 88.73}}}},
-    };
-}
-
-nlohmann::json comparison(const SampleEvent& event, std::time_t at) {
-    nlohmann::json result = {{"status", event.comparisonStatus}};
-    if (std::string(event.comparisonStatus) == "unavailable") {
-        result["before"] = nullptr;
-        result["after"] = nullptr;
-        return result;
-    }
-    const std::time_t span = kComparisonMinutes * 60;
-    result["before"] = window(at - span, at, 412.0, 143.2, 96.1, 92.5, 0.4);
-    if (std::string(event.comparisonStatus) == "pending") {
-        result["after"] = window(at, at + span, 405.5, 140.8, 95.0, 94.1, 0.4);
-        return result;
-    }
-    result["after"] = window(at, at + span, 538.25, 170.6, 118.4, 90.2, 1.1);
-    result.update(analysis());
-    result["release_count"] = 1;
-    result["newest_release"] = event.name;
-    return result;
-}
-
-nlohmann::json eventJson(const SampleEvent& event, std::time_t now, const std::string& base, bool withComparison) {
-    const std::time_t at = eventTime(event, now);
+nlohmann::json eventJson(const SampleEvent& event, std::time_t now, const std::string& projectLink,
+                         bool withComparison) {
+    const std::time_t at = now - event.ago;
     nlohmann::json json = {{"id", event.id},
                            {"type", event.type},
                            {"name", event.name},
                            {"description", event.description},
-                           {"event_date", formatSeconds(at)},
+                           {"event_date", formatSecond(at)},
                            {"environment", kEnvironment},
                            {"service", event.service},
-                           {"app_link", base + "/o/shop/issues/release?error=" + std::to_string(event.id) +
+                           {"app_link", projectLink + "/issues/release?error=" + std::to_string(event.id) +
                                             "&env=" + kEnvironment + "&s=" + event.service}};
     if (withComparison) {
         std::string status = event.comparisonStatus;
-        json["event_ended"] = status == "complete" ? nlohmann::json(formatSeconds(at + kComparisonMinutes * 60))
+        json["event_ended"] = status == "complete" ? nlohmann::json(formatSecond(at + kComparisonWindow))
                                                    : nlohmann::json(nullptr);
-        json["comparison"] = comparison(event, at);
+        json["comparison"] = eventComparison(status, event.service, at, now);
+        if (status == "complete" && std::string(event.type) == "release") {
+            json["comparison"]["release_count"] = 1;
+            json["comparison"]["newest_release"] = event.name;
+        }
     }
     return json;
 }
 
 bool isShop(const httplib::Request& request) { return request.matches[1] == "acme" && request.matches[2] == "shop"; }
 
-bool requireApp(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
-    if (!requireToken(context, request, response)) return false;
-    if (context.dataset.findApp(request.matches[1].str(), request.matches[2].str())) return true;
-    sendJson(response, 404, {{"error", "Application not found"}});
-    return false;
+const SampleApp* requireApp(const SandboxContext& context, const httplib::Request& request,
+                            httplib::Response& response) {
+    if (!requireToken(context, request, response)) return nullptr;
+    const SampleApp* app = context.dataset.findApp(request.matches[1].str(), request.matches[2].str());
+    if (app == nullptr) sendJson(response, 404, {{"error", "Application not found"}});
+    return app;
 }
 
 int64_t queryInt(const httplib::Request& request, const char* key, int64_t fallback) {
@@ -171,16 +82,17 @@ int64_t queryInt(const httplib::Request& request, const char* key, int64_t fallb
 }
 
 void listEvents(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
-    if (!requireApp(context, request, response)) return;
+    const SampleApp* app = requireApp(context, request, response);
+    if (app == nullptr) return;
     const int64_t minutes = queryInt(request, "m", 1440);
     const int64_t page = queryInt(request, "page", 1);
     if (minutes < 60 || minutes > 1440 || page < 1) {
         sendJson(response, 400, {{"error", "Invalid range or page"}});
         return;
     }
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = context.now();
     std::time_t end = now;
-    if (request.has_param("ts") && !parseMinutes(request.get_param_value("ts"), end)) {
+    if (request.has_param("ts") && !parseMinute(request.get_param_value("ts"), end)) {
         sendJson(response, 400, {{"error", "Invalid end"}});
         return;
     }
@@ -193,10 +105,10 @@ void listEvents(const SandboxContext& context, const httplib::Request& request, 
     nlohmann::json matching = nlohmann::json::array();
     if (isShop(request)) {
         for (const auto& event : shopEvents()) {
-            const std::time_t at = eventTime(event, now);
+            const std::time_t at = now - event.ago;
             const bool inRange = at <= end && at > end - minutes * 60;
             const bool forService = std::string(event.service) == "__all" || event.service == service;
-            if (inRange && forService) matching.push_back(eventJson(event, now, context.baseUrlFor(request), false));
+            if (inRange && forService) matching.push_back(eventJson(event, now, context.projectLink(request, *app), false));
         }
     }
     nlohmann::json events = nlohmann::json::array();
@@ -206,7 +118,7 @@ void listEvents(const SandboxContext& context, const httplib::Request& request, 
     sendJson(response, 200,
              {{"events", events},
               {"criteria",
-               {{"end", formatMinutes(end)},
+               {{"end", formatMinute(end)},
                 {"organization", request.matches[1].str()},
                 {"application", request.matches[2].str()},
                 {"environment", environment},
@@ -215,13 +127,14 @@ void listEvents(const SandboxContext& context, const httplib::Request& request, 
 }
 
 void showEvent(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
-    if (!requireApp(context, request, response)) return;
+    const SampleApp* app = requireApp(context, request, response);
+    if (app == nullptr) return;
     const int64_t id = std::strtoll(request.matches[3].str().c_str(), nullptr, 10);
     if (isShop(request)) {
         for (const auto& event : shopEvents()) {
             if (event.id != id) continue;
             sendJson(response, 200,
-                     {{"event", eventJson(event, std::time(nullptr), context.baseUrlFor(request), true)},
+                     {{"event", eventJson(event, context.now(), context.projectLink(request, *app), true)},
                       {"criteria",
                        {{"organization", "acme"}, {"application", "shop"}, {"environment", kEnvironment},
                         {"service", event.service}}}});
@@ -246,7 +159,7 @@ void createEvent(const SandboxContext& context, const httplib::Request& request,
     static std::atomic<int64_t> nextId{2001};
     sendJson(response, 201,
              {{"id", nextId++},
-              {"name", request.matches[2].str()},
+              {"name", request.matches[1].str() + "/" + request.matches[2].str()},
               {"service", stringMember(body, "service")},
               {"environment", stringMember(body, "environment")}});
 }

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "json_response.h"
+#include "performance_data.h"
+#include "sample_time.h"
 #include "sandbox_context.h"
+#include "shop_timeline.h"
 
 namespace quillmar::sandbox {
 
@@ -23,48 +26,58 @@ struct SampleIncident {
     nlohmann::json record;
 };
 
-nlohmann::json alert(const char* date, const char* severity, const char* value, const char* threshold) {
-    return {{"date", date}, {"severity", severity}, {"value", value}, {"threshold", threshold}};
+nlohmann::json alert(std::time_t at, const char* severity, const char* value, const char* threshold) {
+    return {{"date", formatSecond(at)}, {"severity", severity}, {"value", value}, {"threshold", threshold}};
 }
 
-// The shop's story: checkout got slow after the 1.7.5 release and the worker
-// queue started failing; an earlier search outage is closed.
-std::vector<SampleIncident> shopIncidents() {
+nlohmann::json transactionOf(int64_t id) {
+    const SampleTransaction& transaction = *findShopTransaction(id);
+    return {{"id", id}, {"identifier", transaction.identifier}, {"name", transaction.name}};
+}
+
+// The shop's story (see shop_timeline.h): checkout got slow after the 1.7.5
+// release and the worker's order confirmations started failing after 1.7.4;
+// an earlier search outage is closed.
+std::vector<SampleIncident> shopIncidents(std::time_t now) {
+    const std::time_t checkout = now - kCheckoutIncidentAgo;
+    const std::time_t checkoutUpdated = checkout + 90 * kMinute;
+    const std::time_t worker = now - kWorkerIncidentAgo;
+    const std::time_t workerUpdated = now - 50 * kMinute;
+    const std::time_t search = now - kSearchIncidentAgo;
+    const std::time_t searchEnded = search + 3700;
     return {
         {1204, "web",
          {{"id", 1204}, {"type", "transaction-walltime"}, {"type_label", "Transaction response time"},
           {"title", "CheckoutController::submit is slower than 800 ms"}, {"status", "open"},
-          {"start_date", "2025-03-14 09:42:00"}, {"last_updated", "2025-03-14 11:12:00"},
-          {"duration_seconds", 5400}, {"threshold", "800 ms"}, {"last_value", "1,420 ms"},
-          {"environment", "production"}, {"service", "web"},
-          {"transaction", {{"id", 311}, {"identifier", "App\\Controller\\CheckoutController::submit"}, {"name", "POST /checkout"}}},
+          {"start_date", formatSecond(checkout)}, {"last_updated", formatSecond(checkoutUpdated)},
+          {"duration_seconds", checkoutUpdated - checkout}, {"threshold", "800 ms"}, {"last_value", "842 ms"},
+          {"environment", "production"}, {"service", "web"}, {"transaction", transactionOf(311)},
           {"alerts",
-           {alert("2025-03-14 11:12:00", "critical", "1420", "800"), alert("2025-03-14 10:27:00", "critical", "1310", "800"),
-            alert("2025-03-14 09:42:00", "warning", "910", "800")}}}},
+           {alert(checkoutUpdated, "critical", "842", "800"), alert(checkout + 45 * kMinute, "critical", "866", "800"),
+            alert(checkout, "warning", "812", "800")}}}},
         {1201, "worker",
          {{"id", 1201}, {"type", "error-rate"}, {"type_label", "Failure rate"},
           {"title", "Failure rate of worker is above 5%"}, {"status", "open"},
-          {"start_date", "2025-03-14 08:05:00"}, {"last_updated", "2025-03-14 11:10:00"},
-          {"duration_seconds", 11100}, {"threshold", "5 %"}, {"last_value", "7.8 %"},
+          {"start_date", formatSecond(worker)}, {"last_updated", formatSecond(workerUpdated)},
+          {"duration_seconds", workerUpdated - worker}, {"threshold", "5 %"}, {"last_value", "7.8 %"},
           {"environment", "production"}, {"service", "worker"},
-          {"alerts", {alert("2025-03-14 11:10:00", "critical", "7.8", "5"), alert("2025-03-14 08:05:00", "warning", "5.4", "5")}}}},
+          {"alerts", {alert(workerUpdated, "critical", "7.8", "5"), alert(worker, "warning", "5.4", "5")}}}},
         {1187, "web",
          {{"id", 1187}, {"type", "transaction-failure-rate"}, {"type_label", "Transaction failure rate"},
-          {"title", "SearchController::indexAction fails more than 2%"}, {"status", "closed"},
-          {"start_date", "2025-03-10 14:00:00"}, {"end_date", "2025-03-10 15:01:40"},
-          {"last_updated", "2025-03-10 15:01:40"}, {"duration_seconds", 3700}, {"threshold", "2 %"},
-          {"last_value", "0.4 %"}, {"environment", "production"}, {"service", "web"},
-          {"transaction", {{"id", 207}, {"identifier", "SearchController::indexAction"}, {"name", "SearchController::indexAction"}}},
-          {"alerts", {alert("2025-03-10 14:00:00", "critical", "3.1", "2")}}}},
+          {"title", "SearchController::index fails more than 2%"}, {"status", "closed"},
+          {"start_date", formatSecond(search)}, {"end_date", formatSecond(searchEnded)},
+          {"last_updated", formatSecond(searchEnded)}, {"duration_seconds", searchEnded - search},
+          {"threshold", "2 %"}, {"last_value", "0.4 %"}, {"environment", "production"}, {"service", "web"},
+          {"transaction", transactionOf(207)}, {"alerts", {alert(search, "critical", "3.1", "2")}}}},
     };
 }
 
-std::vector<SampleIncident> incidentsOf(const SampleApp& app) {
-    return app.name == "shop" ? shopIncidents() : std::vector<SampleIncident>{};
+std::vector<SampleIncident> incidentsOf(const SampleApp& app, std::time_t now) {
+    return app.name == "shop" ? shopIncidents(now) : std::vector<SampleIncident>{};
 }
 
-std::string incidentLink(const std::string& base, const SampleApp& app, int id) {
-    return base + "/" + app.organization + "/" + app.name + "/incidents/" + std::to_string(id);
+std::string incidentLink(const SandboxContext& context, const httplib::Request& request, const SampleApp& app, int id) {
+    return context.projectLink(request, app) + "/incidents/" + std::to_string(id);
 }
 
 std::string paramOr(const httplib::Request& request, const char* key, const std::string& fallback) {
@@ -103,10 +116,10 @@ void listIncidents(const SandboxContext& context, const httplib::Request& reques
     int page = std::max(1, std::atoi(paramOr(request, "page", "1").c_str()));
 
     nlohmann::json matching = nlohmann::json::array();
-    for (auto& incident : incidentsOf(*app)) {
+    for (auto& incident : incidentsOf(*app, context.now())) {
         if (incident.service != service) continue;
         if (status != "all" && incident.record["status"] != status) continue;
-        incident.record["app_link"] = incidentLink(context.baseUrlFor(request), *app, incident.id);
+        incident.record["app_link"] = incidentLink(context, request, *app, incident.id);
         matching.push_back(incident.record);
     }
     const int total = static_cast<int>(matching.size());
@@ -118,7 +131,7 @@ void listIncidents(const SandboxContext& context, const httplib::Request& reques
              {{"incidents", pageItems},
               {"criteria", criteria(*app, service, environment, status, page)},
               {"pagination", {{"page", page}, {"total_pages", totalPages}, {"total_items", total}}},
-              {"app_link", context.baseUrlFor(request) + "/" + app->organization + "/" + app->name + "/incidents"}});
+              {"app_link", context.projectLink(request, *app) + "/incidents"}});
 }
 
 void showIncident(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
@@ -126,9 +139,9 @@ void showIncident(const SandboxContext& context, const httplib::Request& request
     const SampleApp* app = appOf(context, request, response);
     if (app == nullptr) return;
 
-    for (auto& incident : incidentsOf(*app)) {
+    for (auto& incident : incidentsOf(*app, context.now())) {
         if (std::to_string(incident.id) != request.matches[3].str()) continue;
-        incident.record["app_link"] = incidentLink(context.baseUrlFor(request), *app, incident.id);
+        incident.record["app_link"] = incidentLink(context, request, *app, incident.id);
         sendJson(response, 200,
                  {{"incident", incident.record},
                   {"criteria", criteria(*app, incident.service, kDefaultEnvironment,

@@ -1,62 +1,24 @@
 #include "issues_data.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
+
+#include "performance_data.h"
+#include "sample_time.h"
+#include "shop_timeline.h"
 
 namespace quillmar::sandbox {
 
 namespace {
 
-// The end of the sample retention window: the morning the checkout incident
-// was opened after the 1.7.5 release.
-constexpr int64_t kWindowEnd = 1741953600;  // 2025-03-14T12:00:00Z
-constexpr int64_t kBucketSeconds = 8 * 3600;
-constexpr int kBucketCount = 90;            // 30 days of 8-hour buckets
+constexpr std::time_t kBucketSeconds = 8 * kHour;
+constexpr int kBucketCount = 90;  // 30 days of 8-hour buckets, the last one ending now
 
-const std::map<int, std::string>& transactionNames() {
-    static const std::map<int, std::string> names{
-        {207, "SearchController::indexAction"},
-        {311, "CheckoutController::submitAction"},
-        {402, "ProductController::showAction"},
-        {518, "App\\Message\\SendOrderConfirmationHandler"},
-    };
-    return names;
-}
-
-std::string rfc3339(int64_t unixSeconds) {
-    std::time_t seconds = static_cast<std::time_t>(unixSeconds);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return buffer;
-}
+std::string transactionName(int id) { return findShopTransaction(id)->identifier; }
 
 nlohmann::json frame(const char* file, int line, const char* function) {
     return {{"file", file}, {"line", line}, {"function", function}};
-}
-
-// A quiet background with a rise after the release of the last days;
-// `weight` scales it per group, `phase` spreads the quiet occurrences.
-struct Distribution {
-    nlohmann::json json;
-    int64_t total = 0;
-    int64_t firstOccurred = 0;  // within the first bucket with occurrences
-};
-
-Distribution distribution(int weight, int phase, bool sinceRelease) {
-    Distribution result;
-    nlohmann::json buckets = nlohmann::json::array();
-    for (int i = 0; i < kBucketCount; ++i) {
-        int64_t count = ((i * 7 + phase) % 11 == 0) ? weight : 0;
-        if (sinceRelease && i >= kBucketCount - 4) count += weight * (i - (kBucketCount - 5)) * 3;
-        const int64_t start = kWindowEnd - (kBucketCount - i) * kBucketSeconds;
-        buckets.push_back({{"start", rfc3339(start)}, {"end", rfc3339(start + kBucketSeconds)}, {"count", count}});
-        if (count > 0 && result.firstOccurred == 0) result.firstOccurred = start + 3600 + 60 * phase;
-        result.total += count;
-    }
-    result.json = {{"retentionDays", 30}, {"totalOccurrences", result.total}, {"buckets", buckets}};
-    return result;
 }
 
 struct GroupOutline {
@@ -74,17 +36,50 @@ struct GroupOutline {
     int weight;
     int phase;
     bool sinceRelease;
-    int64_t lastOccurredAgo;  // seconds before the window end
+    std::time_t lastOccurredAgo;  // seconds before now
     std::string code;
     nlohmann::json stackTrace;
     nlohmann::json annotations;           // of the latest occurrence
     nlohmann::json groupAnnotations;      // of the group
 };
 
-SampleIssue build(const GroupOutline& outline) {
-    const Distribution dist = distribution(outline.weight, outline.phase, outline.sinceRelease);
-    const int64_t sinceRelease = outline.sinceRelease ? dist.total / 2 : 0;
-    const std::string lastOccurred = rfc3339(kWindowEnd - outline.lastOccurredAgo);
+// Occurrences over the retention window: a quiet background up to the last
+// occurrence, and in the bucket of the last occurrence either a few more or,
+// for groups that rose with the web release, the surge since that release.
+struct Distribution {
+    nlohmann::json json;
+    int64_t total = 0;
+    int64_t sinceRelease = 0;
+    std::time_t firstOccurred = 0;
+};
+
+Distribution distribution(const GroupOutline& outline, std::time_t now) {
+    const std::time_t lastOccurred = now - outline.lastOccurredAgo;
+    const std::time_t release = now - kWebReleaseAgo;
+    Distribution result;
+    nlohmann::json buckets = nlohmann::json::array();
+    for (int i = 0; i < kBucketCount; ++i) {
+        const std::time_t start = now - (kBucketCount - i) * kBucketSeconds;
+        const std::time_t end = start + kBucketSeconds;
+        int64_t count = 0;
+        if (end <= lastOccurred && (i * 7 + outline.phase) % 11 == 0) count = outline.weight;
+        if (start <= lastOccurred && lastOccurred < end) {
+            const int64_t recent = outline.sinceRelease ? outline.weight * 12 : outline.weight;
+            count += recent;
+            if (lastOccurred >= release) result.sinceRelease = recent;
+        }
+        buckets.push_back({{"start", formatRfc3339(start)}, {"end", formatRfc3339(end)}, {"count", count}});
+        if (count > 0 && result.firstOccurred == 0)
+            result.firstOccurred = std::min(lastOccurred, start + kHour + kMinute * outline.phase);
+        result.total += count;
+    }
+    result.json = {{"retentionDays", 30}, {"totalOccurrences", result.total}, {"buckets", buckets}};
+    return result;
+}
+
+SampleIssue build(const GroupOutline& outline, std::time_t now) {
+    const Distribution dist = distribution(outline, now);
+    const std::string lastOccurred = formatRfc3339(now - outline.lastOccurredAgo);
 
     nlohmann::json summary = {
         {"id", outline.id},
@@ -94,8 +89,8 @@ SampleIssue build(const GroupOutline& outline) {
         {"message", outline.message},
         {"source", outline.source},
         {"occurrences", dist.total},
-        {"occurrencesSinceLastRelease", sinceRelease},
-        {"firstOccurred", rfc3339(dist.firstOccurred)},
+        {"occurrencesSinceLastRelease", dist.sinceRelease},
+        {"firstOccurred", formatRfc3339(dist.firstOccurred)},
         {"lastOccurred", lastOccurred},
         {"status", outline.status},
         {"environments", outline.environments},
@@ -108,14 +103,20 @@ SampleIssue build(const GroupOutline& outline) {
     std::string latestTransaction;
     int shares = 0;
     for (const auto& [id, share] : outline.transactions) shares += share;
+    int64_t counted = 0;
     for (const auto& [id, share] : outline.transactions) {
-        const int64_t count = shares > 0 ? dist.total * share / shares : 0;
-        transactions.push_back({{"name", transactionNames().at(id)}, {"count", count}});
+        // The last transaction takes what rounding left, so the counts add up.
+        int64_t count = shares > 0 ? dist.total * share / shares : 0;
+        if (shares > 0 && id == outline.transactions.rbegin()->first) count = dist.total - counted;
+        counted += count;
+        transactions.push_back({{"name", transactionName(id)}, {"count", count}});
         ids.push_back(id);
-        if (latestTransaction.empty()) latestTransaction = transactionNames().at(id);
+        if (latestTransaction.empty()) latestTransaction = transactionName(id);
     }
     nlohmann::json details = {
-        {"lastReopened", outline.status == "open" && outline.sinceRelease ? rfc3339(kWindowEnd - 86400) : ""},
+        // The release brought the group back a few minutes after it went out.
+        {"lastReopened",
+         outline.status == "open" && outline.sinceRelease ? formatRfc3339(now - kWebReleaseAgo + 5 * kMinute) : ""},
         {"transactions", transactions},
         {"occurrenceDistribution", dist.json},
         {"latestOccurrence",
@@ -139,11 +140,11 @@ const char* const kOrderQuery =
     "WHERE o.status IN ('pending', 'paid') AND o.created_at > ?\n"
     "ORDER BY o.created_at DESC";
 
-std::vector<SampleIssue> buildShopIssues() {
+std::vector<SampleIssue> buildShopIssues(std::time_t now) {
     const nlohmann::json checkoutTrace = {
         frame("/var/www/shop/vendor/doctrine/dbal/src/Driver/PDO/Connection.php", 36, "Doctrine\\DBAL\\Driver\\PDO\\Connection::__construct"),
         frame("/var/www/shop/src/Repository/OrderRepository.php", 88, "App\\Repository\\OrderRepository::lockForPayment"),
-        frame("/var/www/shop/src/Controller/CheckoutController.php", 142, "App\\Controller\\CheckoutController::submitAction"),
+        frame("/var/www/shop/src/Controller/CheckoutController.php", 142, "App\\Controller\\CheckoutController::submit"),
         frame("/var/www/shop/vendor/symfony/http-kernel/HttpKernel.php", 181, "Symfony\\Component\\HttpKernel\\HttpKernel::handleRaw"),
         frame("/var/www/shop/public/index.php", 25, ""),
     };
@@ -162,10 +163,10 @@ std::vector<SampleIssue> buildShopIssues() {
         {"err_51c0de", "error", "error", "open", "TypeError", "TypeError",
          "App\\Pricing\\Money::fromFloat(): Argument #1 ($amount) must be of type float, string given, called in\n"
          "/var/www/shop/src/Cart/CartTotals.php on line 57",
-         "src/Pricing/Money.php:23", {"production", "staging"}, {"web"}, {{311, 61}, {402, 9}}, 1, 3, true, 1800, "0",
+         "src/Pricing/Money.php:23", {"production", "staging"}, {"web"}, {{311, 61}, {126, 9}}, 1, 3, true, 1800, "0",
          {frame("/var/www/shop/src/Pricing/Money.php", 23, "App\\Pricing\\Money::fromFloat"),
           frame("/var/www/shop/src/Cart/CartTotals.php", 57, "App\\Cart\\CartTotals::grandTotal"),
-          frame("/var/www/shop/src/Controller/CheckoutController.php", 98, "App\\Controller\\CheckoutController::submitAction")},
+          frame("/var/www/shop/src/Controller/CheckoutController.php", 98, "App\\Controller\\CheckoutController::submit")},
          {{"release", "1.7.5"}, {"cart.items", 3}}, nlohmann::json::array()},
         {"err_a17f09", "error", "error", "open", "", "Fatal error",
          "Allowed memory size of 268435456 bytes exhausted (tried to allocate 20480 bytes)",
@@ -173,8 +174,8 @@ std::vector<SampleIssue> buildShopIssues() {
          7200, "", {frame("/var/www/shop/vendor/dompdf/dompdf/src/FrameDecorator/Text.php", 118, "Dompdf\\FrameDecorator\\Text::split_text")},
          nlohmann::json::object(), nlohmann::json::array()},
         {"err_3d9b42", "error", "error", "open", "Error", "Error", "Call to a member function getId() on null",
-         "src/Controller/ProductController.php:64", {"production"}, {"web"}, {{402, 28}}, 1, 7, false, 14400, "",
-         {frame("/var/www/shop/src/Controller/ProductController.php", 64, "App\\Controller\\ProductController::showAction"),
+         "src/Controller/ProductController.php:64", {"production"}, {"web"}, {{126, 28}}, 1, 7, false, 14400, "",
+         {frame("/var/www/shop/src/Controller/ProductController.php", 64, "App\\Controller\\ProductController::show"),
           frame("/var/www/shop/public/index.php", 25, "")},
          {{"http.method", "GET"}, {"http.url", "https://shop.acme.test/products/discontinued-mug"}},
          nlohmann::json::array()},
@@ -182,13 +183,13 @@ std::vector<SampleIssue> buildShopIssues() {
          "Payment gateway did not answer within 10 seconds", "src/Payment/StripeGateway.php:203", {"production"},
          {"web"}, {{311, 19}}, 1, 9, true, 600, "504",
          {frame("/var/www/shop/src/Payment/StripeGateway.php", 203, "App\\Payment\\StripeGateway::capture"),
-          frame("/var/www/shop/src/Controller/CheckoutController.php", 151, "App\\Controller\\CheckoutController::submitAction")},
+          frame("/var/www/shop/src/Controller/CheckoutController.php", 151, "App\\Controller\\CheckoutController::submit")},
          {{"gateway", "stripe"}, {"timeout", 10}}, nlohmann::json::array()},
         {"err_0b5f6e", "error", "error", "open", "Error", "Error", "Class \"Predis\\Client\" not found",
          "src/Cache/RedisFactory.php:31", {"staging"}, {"web"}, {{207, 4}}, 1, 2, false, 86400, "", {},
          nlohmann::json::object(), nlohmann::json::array()},
         {"err_77e210", "error", "error", "resolved", "", "Fatal error", "Maximum execution time of 30 seconds exceeded",
-         "src/Search/Indexer.php:140", {"production"}, {"worker"}, {{207, 0}}, 1, 4, false, 20 * 86400, "", {},
+         "src/Search/Indexer.php:140", {"production"}, {"worker"}, {}, 1, 4, false, 20 * 86400, "", {},
          nlohmann::json::object(), nlohmann::json::array()},
         {"err_e91d33", "error", "error", "ignored", "Symfony\\Component\\HttpKernel\\Exception\\NotFoundHttpException",
          "Uncaught exception", "No route found for \"GET /wp-login.php\"", "vendor/symfony/http-kernel/EventListener/RouterListener.php:127",
@@ -198,12 +199,12 @@ std::vector<SampleIssue> buildShopIssues() {
          "Undefined array key \"shipping_method\"", "src/Checkout/ShippingResolver.php:44", {"production"}, {"web"},
          {{311, 96}}, 4, 1, true, 300, "2",
          {frame("/var/www/shop/src/Checkout/ShippingResolver.php", 44, "App\\Checkout\\ShippingResolver::resolve"),
-          frame("/var/www/shop/src/Controller/CheckoutController.php", 120, "App\\Controller\\CheckoutController::submitAction")},
+          frame("/var/www/shop/src/Controller/CheckoutController.php", 120, "App\\Controller\\CheckoutController::submit")},
          {{"release", "1.7.5"}}, nlohmann::json::array()},
         {"nf_90aa14", "non-fatals", "deprecated", "open", "", "Deprecated",
          "Return type of App\\Cart\\CartCollection::getIterator() should either be compatible with\n"
          "IteratorAggregate::getIterator(): Traversable, or the #[\\ReturnTypeWillChange] attribute should be used",
-         "src/Cart/CartCollection.php:18", {"production", "staging"}, {"web", "worker"}, {{311, 40}, {402, 120}}, 5, 2,
+         "src/Cart/CartCollection.php:18", {"production", "staging"}, {"web", "worker"}, {{311, 40}, {126, 120}}, 5, 2,
          false, 60, "8192", {}, nlohmann::json::object(), nlohmann::json::array()},
         {"nf_5e3f07", "non-fatals", "notice", "open", "", "Notice", "Only variables should be passed by reference",
          "src/Search/QueryBuilder.php:77", {"production"}, {"web"}, {{207, 55}}, 2, 3, false, 5400, "8",
@@ -218,7 +219,7 @@ std::vector<SampleIssue> buildShopIssues() {
          {"production"}, {"web", "worker"}, {{311, 143}, {518, 12}}, 2, 1, true, 900, "",
          {frame("/var/www/shop/vendor/doctrine/dbal/src/Connection.php", 1093, "Doctrine\\DBAL\\Connection::executeQuery"),
           frame("/var/www/shop/src/Repository/OrderRepository.php", 61, "App\\Repository\\OrderRepository::findOpenOrders"),
-          frame("/var/www/shop/src/Controller/CheckoutController.php", 88, "App\\Controller\\CheckoutController::submitAction")},
+          frame("/var/www/shop/src/Controller/CheckoutController.php", 88, "App\\Controller\\CheckoutController::submit")},
          {{"duration", 2840000}, {"rows", 18250}, {"db.system", "mysql"}}, {{"duration", 1950000}}},
         {"sql_9c0e52", "slowsql", "slowsql", "open", "", "",
          "SELECT p.* FROM products p WHERE MATCH(p.name, p.description) AGAINST (? IN BOOLEAN MODE) LIMIT 50",
@@ -227,7 +228,7 @@ std::vector<SampleIssue> buildShopIssues() {
          {{"duration", 640500}, {"db.system", "mysql"}}, {{"duration", 512000}}},
         {"sql_1f8d70", "slowsql", "slowsql", "open", "", "",
          "UPDATE inventory SET reserved = reserved + ? WHERE sku = ? AND warehouse_id = ?",
-         "src/Inventory/Reservation.php:40", {"production"}, {"worker"}, {{518, 22}}, 1, 4, true, 1200, "", {},
+         "src/Inventory/Reservation.php:40", {"production"}, {"worker"}, {{518, 22}}, 1, 4, false, 1200, "", {},
          nlohmann::json::array(), {{"duration", 95300000}}},
         {"sql_70b2c4", "slowsql", "slowsql", "resolved", "", "", "DELETE FROM sessions WHERE last_seen < ?",
          "src/Session/Cleanup.php:19", {"production"}, {"worker"}, {}, 1, 5, false, 12 * 86400, "", {},
@@ -235,20 +236,17 @@ std::vector<SampleIssue> buildShopIssues() {
     };
 
     std::vector<SampleIssue> issues;
-    for (const auto& outline : outlines) issues.push_back(build(outline));
+    for (const auto& outline : outlines) issues.push_back(build(outline, now));
     return issues;
 }
 
 }  // namespace
 
-const std::vector<SampleIssue>& shopIssues() {
-    static const std::vector<SampleIssue> issues = buildShopIssues();
-    return issues;
-}
+std::vector<SampleIssue> shopIssues(std::time_t now) { return buildShopIssues(now); }
 
 std::string shopTransactionName(int id) {
-    auto found = transactionNames().find(id);
-    return found == transactionNames().end() ? "" : found->second;
+    const SampleTransaction* transaction = findShopTransaction(id);
+    return transaction ? transaction->identifier : "";
 }
 
 }  // namespace quillmar::sandbox

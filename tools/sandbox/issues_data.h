@@ -1,6 +1,7 @@
 #pragma once
 // The sample issue groups of the shop: fatal errors, non-fatal errors and
 // slow SQL queries, in the backend's JSON form.
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,11 @@ struct SampleIssue {
     nlohmann::json details;       // the members only the detail answer has
 };
 
-// In the order the backend lists them.
-const std::vector<SampleIssue>& shopIssues();
+// In the order the backend lists them, their times relative to `now`.
+std::vector<SampleIssue> shopIssues(std::time_t now);
 
-// Transaction IDs of the shop as the other sample families use them.
+// The identifier of the shop's transaction `id` (empty when unknown): issue
+// groups name transactions by it, as traces and tracepoints do.
 std::string shopTransactionName(int id);
 
 }  // namespace quillmar::sandbox

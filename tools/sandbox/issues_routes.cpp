@@ -51,7 +51,7 @@ void listIssues(const SandboxContext& context, const httplib::Request& request, 
 
     std::vector<nlohmann::json> matching;
     if (isShop(request)) {
-        for (const auto& issue : shopIssues()) {
+        for (const auto& issue : shopIssues(context.now())) {
             if (issue.kind != kind) continue;
             if (status != "all" && issue.status != status) continue;
             if (!contains(issue.environments, environment)) continue;
@@ -84,7 +84,7 @@ void showIssue(const SandboxContext& context, const httplib::Request& request, h
     const std::string id = request.matches[3];  // unescaped: IDs may hold slashes
     const std::string kind = param(request, "issueType", "error");
     if (isShop(request)) {
-        for (const auto& issue : shopIssues()) {
+        for (const auto& issue : shopIssues(context.now())) {
             if (issue.summary["id"] != id || issue.kind != kind) continue;
             nlohmann::json group = issue.summary;
             group.update(issue.details);

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "json_response.h"
+#include "sample_time.h"
 #include "sandbox_context.h"
+#include "shop_timeline.h"
+#include "trace_data.h"
 
 namespace quillmar::sandbox {
 
@@ -23,12 +26,13 @@ struct SampleObservation {
 };
 
 // The sandbox's sample checkout trace, so that its inspection command works.
-nlohmann::json recentCheckoutTrace() {
-    return {{"id", "9f3b21c4d07e"},
-            {"transaction", "App\\Controller\\CheckoutController::submit"},
+nlohmann::json recentCheckoutTrace(std::time_t now) {
+    const SampleTrace& trace = *findSampleTrace(kCheckoutTraceId);
+    return {{"id", trace.id},
+            {"transaction", trace.summary["transaction"]},
             {"title", "POST /checkout"},
-            {"date", "2025-03-14 11:11:00"},
-            {"response_time_ms", 842},
+            {"date", formatSecond(now - kCheckoutTraceAgo)},
+            {"response_time_ms", trace.summary["wallTime"]},
             {"memory_kb", 18432},
             {"has_callgraph", true},
             {"server", "web1"}};
@@ -37,24 +41,25 @@ nlohmann::json recentCheckoutTrace() {
 // The shop's web servers: web2 runs short of OPcache memory, checkout waits
 // on the payment provider (the sample checkout trace shows it), and web1
 // still loads Xdebug.
-std::vector<SampleObservation> shopObservations() {
+std::vector<SampleObservation> shopObservations(std::time_t now) {
+    auto ago = [now](std::time_t seconds) { return formatSecond(now - seconds); };
     return {
         {"web", false,
          {{"type", "opcache_low_memory"}, {"source", "php"}, {"label", "OPcache is running out of memory"},
           {"status", "warning"}, {"category", "configuration"}, {"origin_count", 2},
-          {"last_seen", "2025-03-14 11:05:00"}, {"occurrences", 1840}, {"origins", {"web2", "web1"}}},
+          {"last_seen", ago(55 * kMinute)}, {"occurrences", 1840}, {"origins", {"web2", "web1"}}},
          {{"source", "php"}, {"category", "configuration"}, {"label", "OPcache is running out of memory"},
           {"label_off", "OPcache has enough memory"},
           {"description", "OPcache uses more than 90% of opcache.memory_consumption.\n"
                           "Raise the setting so compiled scripts are not evicted."},
           {"state", "active"}, {"severity", "warning"}, {"value_label", "Free memory"}, {"impact", 12},
           {"affected_origins",
-           {{{"name", "web2"}, {"value", "3.1 MB"}, {"severity", "warning"}, {"last_seen", "2025-03-14 11:05:00"}},
-            {{"name", "web1"}, {"value", "11.4 MB"}, {"severity", ""}, {"last_seen", "2025-03-14 10:58:00"}}}}}},
+           {{{"name", "web2"}, {"value", "3.1 MB"}, {"severity", "warning"}, {"last_seen", ago(55 * kMinute)}},
+            {{"name", "web1"}, {"value", "11.4 MB"}, {"severity", ""}, {"last_seen", ago(62 * kMinute)}}}}}},
         {"web", false,
          {{"type", "bottleneck_slow_http_call"}, {"source", "traces"},
           {"label", "Slow HTTP call to api.stripe.test in CheckoutController::submit"}, {"status", "error"},
-          {"category", "bottleneck"}, {"origin_count", 1}, {"last_seen", "2025-03-14 11:11:00"},
+          {"category", "bottleneck"}, {"origin_count", 1}, {"last_seen", ago(kCheckoutTraceAgo)},
           {"occurrences", 312}, {"origins", {"web1"}}},
          {{"source", "traces"}, {"category", "bottleneck"},
           {"label", "Slow HTTP call to api.stripe.test in CheckoutController::submit"},
@@ -62,11 +67,11 @@ std::vector<SampleObservation> shopObservations() {
                           "Create it asynchronously or reuse the connection."},
           {"state", "active"}, {"severity", "error"}, {"value_label", "Share of request time"}, {"impact", 22},
           {"affected_origins",
-           {{{"name", "web1"}, {"value", "22%"}, {"severity", "error"}, {"last_seen", "2025-03-14 11:11:00"}}}},
-          {"recent_traces", {recentCheckoutTrace()}}}},
+           {{{"name", "web1"}, {"value", "22%"}, {"severity", "error"}, {"last_seen", ago(kCheckoutTraceAgo)}}}},
+          {"recent_traces", {recentCheckoutTrace(now)}}}},
         {"web", false,
          {{"type", "xdebug_loaded"}, {"source", "php"}, {"label", "Xdebug extension is loaded"}, {"status", "error"},
-          {"category", "configuration"}, {"origin_count", 1}, {"last_seen", "2025-03-14 09:30:00"},
+          {"category", "configuration"}, {"origin_count", 1}, {"last_seen", ago(150 * kMinute)},
           {"occurrences", 0}, {"origins", {"web1"}}},
          {{"source", "php"}, {"category", "configuration"}, {"label", "Xdebug extension is loaded"},
           {"label_off", "Xdebug extension is not loaded"},
@@ -81,17 +86,17 @@ std::vector<SampleObservation> shopObservations() {
         {"worker", false,
          {{"type", "memory_limit_low"}, {"source", "php"}, {"label", "memory_limit is close to peak usage"},
           {"status", "warning"}, {"category", "configuration"}, {"origin_count", 1},
-          {"last_seen", "2025-03-14 11:09:00"}, {"occurrences", 57}, {"origins", {"worker1"}}},
+          {"last_seen", ago(51 * kMinute)}, {"occurrences", 57}, {"origins", {"worker1"}}},
          {{"source", "php"}, {"category", "configuration"}, {"label", "memory_limit is close to peak usage"},
           {"description", "Queue jobs peak at 118 MB with memory_limit set to 128M."},
           {"state", "active"}, {"severity", "warning"}, {"value_label", "Peak memory"},
           {"affected_origins",
-           {{{"name", "worker1"}, {"value", "118 MB"}, {"severity", "warning"}, {"last_seen", "2025-03-14 11:09:00"}}}}}},
+           {{{"name", "worker1"}, {"value", "118 MB"}, {"severity", "warning"}, {"last_seen", ago(51 * kMinute)}}}}}},
     };
 }
 
-std::vector<SampleObservation> observationsOf(const SampleApp& app) {
-    return app.name == "shop" ? shopObservations() : std::vector<SampleObservation>{};
+std::vector<SampleObservation> observationsOf(const SampleApp& app, std::time_t now) {
+    return app.name == "shop" ? shopObservations(now) : std::vector<SampleObservation>{};
 }
 
 std::string paramOr(const httplib::Request& request, const char* key, const std::string& fallback) {
@@ -124,8 +129,7 @@ nlohmann::json criteria(const SampleApp& app, const Selection& selection, const 
 
 std::string screenLink(const SandboxContext& context, const httplib::Request& request, const SampleApp& app,
                        const Selection& selection) {
-    return context.baseUrlFor(request) + "/" + app.organization + "/" + app.name + "/" + selection.environment + "/" +
-           selection.service + "/observations";
+    return context.projectLink(request, app) + "/" + selection.environment + "/" + selection.service + "/observations";
 }
 
 const SampleApp* appOf(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
@@ -143,7 +147,7 @@ void listObservations(const SandboxContext& context, const httplib::Request& req
     std::string screen = screenLink(context, request, *app, selection);
 
     nlohmann::json entries = nlohmann::json::array();
-    for (auto& observation : observationsOf(*app)) {
+    for (auto& observation : observationsOf(*app, context.now())) {
         if (observation.service != selection.service) continue;
         if ((status == "open" && observation.ignored) || (status == "ignored" && !observation.ignored)) continue;
         observation.summary["app_link"] = screen + "/" + observation.summary["type"].get<std::string>();
@@ -160,7 +164,7 @@ void showObservation(const SandboxContext& context, const httplib::Request& requ
     Selection selection = selectionOf(request);
     const std::string id = request.matches[3].str();
 
-    for (auto& observation : observationsOf(*app)) {
+    for (auto& observation : observationsOf(*app, context.now())) {
         if (observation.service != selection.service || observation.summary["type"] != id) continue;
         nlohmann::json details = observation.details;
         details["type"] = id;

@@ -21,6 +21,7 @@ constexpr const char* kProjectPrefix = R"(/apps/api/([^/]+)/([^/]+))";
 struct issuedHash {
     std::string session;
     bool profiled = false;  // the page saw the matching hand-off headers
+    std::string traceId;    // the run's trace, once the CLI asked for it
 };
 
 // The references handed out, shared by the handlers of all server threads.
@@ -46,7 +47,7 @@ void registerProfilingRoutes(httplib::Server& server, const SandboxContext& cont
                     int number = ++runs->issued;
                     std::string reference = fmt::format("7c1e0b5a-0000-4000-8000-{:012d}", number);
                     std::string session = fmt::format("sandbox-session-{}", number);
-                    runs->byReference[reference] = issuedHash{session, false};
+                    runs->byReference[reference] = issuedHash{session, false, ""};
                     sendJson(response, 200, {{"session", session}, {"uuid", reference}});
                 });
 
@@ -58,12 +59,12 @@ void registerProfilingRoutes(httplib::Server& server, const SandboxContext& cont
             auto run = runs->byReference.find(reference);
             if (run != runs->byReference.end() && run->second.session == session) run->second.profiled = true;
         }
-        response.set_content("<html><body><h1>Checkout</h1><p>3 items, total 59.97 EUR</p></body></html>\n",
+        response.set_content("<html><body><h1>Checkout</h1><p>12 items, total 239.88 EUR</p></body></html>\n",
                              "text/html");
     });
 
-    // Issued references answer with no trace until their run reached the page;
-    // any other reference gets the sample checkout trace.
+    // Issued references answer with no trace until their run reached the
+    // page, then with the run's own trace; unknown references have none.
     server.Post(std::string(kProjectPrefix) + "/cli-traces",
                 [&context, runs](const httplib::Request& request, httplib::Response& response) {
                     if (!requireToken(context, request, response)) return;
@@ -78,17 +79,21 @@ void registerProfilingRoutes(httplib::Server& server, const SandboxContext& cont
                         sendJson(response, 400, {{"error", "Missing ref"}});
                         return;
                     }
+                    const SampleTrace* trace = nullptr;
                     {
                         std::lock_guard lock(runs->mutex);
                         auto run = runs->byReference.find(body["ref"].get<std::string>());
-                        if (run != runs->byReference.end() && !run->second.profiled) {
-                            sendJson(response, 200, {{"traces", nlohmann::json::array()}});
-                            return;
+                        if (run != runs->byReference.end() && run->second.profiled) {
+                            if (run->second.traceId.empty())
+                                run->second.traceId = context.traces->addProfiledCheckout().id;
+                            trace = context.traces->find(run->second.traceId);
                         }
                     }
-                    auto details = traceDetailsJson(*findSampleTrace(kCheckoutTraceId), context.baseUrlFor(request),
-                                                    app->projectName(), 50, 50);
-                    sendJson(response, 200, {{"traces", nlohmann::json::array({details["trace"]})}});
+                    nlohmann::json traces = nlohmann::json::array();
+                    if (trace)
+                        traces.push_back(
+                            traceDetailsJson(*trace, context.baseUrlFor(request), app->projectName(), 50, 50)["trace"]);
+                    sendJson(response, 200, {{"traces", traces}});
                 });
 }
 

@@ -13,8 +13,6 @@ struct SandboxContext;
 // The page to profile: GET <base> + kProfiledPagePath.
 inline constexpr const char* kProfiledPagePath = "/shop/checkout.php";
 
-// Must be registered before the trace routes: its cli-traces route answers
-// for the references it issued.
 void registerProfilingRoutes(httplib::Server& server, const SandboxContext& context);
 
 }  // namespace quillmar::sandbox

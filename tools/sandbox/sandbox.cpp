@@ -18,6 +18,7 @@ Sandbox::Sandbox(httplib::Server& server, SandboxOptions options) {
     context_.dataset = sampleDataset();
     context_.token = std::move(options.token);
     context_.baseUrl = std::move(options.baseUrl);
+    context_.fixedNow = options.fixedNow;
     recorder_.attach(server);
     registerSettingsRoutes(server, context_);
     registerIncidentRoutes(server, context_);

@@ -5,6 +5,7 @@
 // Each resource family lives in its own <family>_routes.h/.cpp with a
 // register<Family>Routes(httplib::Server&, const SandboxContext&) function,
 // called from the constructor.
+#include <ctime>
 #include <string>
 
 #include "request_recorder.h"
@@ -19,6 +20,7 @@ namespace quillmar::sandbox {
 struct SandboxOptions {
     std::string token = kDefaultDemoToken;
     std::string baseUrl;  // see SandboxContext::baseUrl
+    std::time_t fixedNow = 0;  // see SandboxContext::fixedNow
 };
 
 class Sandbox {

@@ -1,9 +1,12 @@
 #pragma once
 // What every route family of the sandbox shares: the sample data, the token
-// clients must present and the sandbox's own base URL.
+// clients must present, the sandbox's own base URL and its clock.
+#include <ctime>
+#include <memory>
 #include <string>
 
 #include "dataset.h"
+#include "trace_store.h"
 
 namespace httplib {
 struct Request;
@@ -19,8 +22,15 @@ struct SandboxContext {
     std::string token = kDefaultDemoToken;
     // "http://127.0.0.1:PORT"; when empty it is taken from the request's Host header.
     std::string baseUrl;
+    // When not 0, the sandbox's "now" stays at this time (for tests).
+    std::time_t fixedNow = 0;
+    std::shared_ptr<TraceStore> traces = std::make_shared<TraceStore>();
 
     std::string baseUrlFor(const httplib::Request& request) const;
+    // The current minute: every sample time is placed relative to it.
+    std::time_t now() const;
+    // "<base>/o/<organization>/<project>": the project in the web application.
+    std::string projectLink(const httplib::Request& request, const SampleApp& app) const;
 };
 
 // Answers 401 {"error":"Invalid token"} and returns false unless the request

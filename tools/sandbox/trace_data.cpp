@@ -1,5 +1,7 @@
 #include "trace_data.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 namespace quillmar::sandbox {
@@ -176,9 +178,19 @@ SampleTrace checkoutTrace() {
                                             relation("App\\Mailer\\OrderMailer::sendConfirmation", 1, 48, 393216)}));
     trace.calls["curl_exec"] = call("curl_exec", 1, 188, 188, 65536, 65536, 22.31, 22.31,
                                     json::array({relation(createIntent, 1, 188, 262144)}), json::array());
+    // The other calls the N+1 bottleneck names.
+    std::string priceLine = "App\\Cart\\CartPricer::priceLine";
+    trace.calls[priceLine] = call(priceLine, 12, 263, 1, 1900000, 65536, 31.24, 0.12,
+                                  json::array({relation(submit, 12, 263, 1900000)}),
+                                  json::array({relation(find, 12, 262, 1835008)}));
+    trace.calls["PDOStatement::execute"] = call("PDOStatement::execute", 12, 255, 255, 1572864, 1572864, 30.29, 30.29,
+                                                json::array({relation(find, 12, 255, 1572864)}), json::array());
     return trace;
 }
 
+
+
+// Recorded without a callgraph (its tracepoint, 3102, collected none).
 SampleTrace productsTrace() {
     SampleTrace trace;
     trace.id = kProductsTraceId;
@@ -197,9 +209,6 @@ SampleTrace productsTrace() {
         {"topCallNames", json::array()},
         {"bottlenecks", json::array()},
     };
-    trace.calls["Twig\\Template::render"] = call("Twig\\Template::render", 3, 61, 55, 2097152, 1048576, 46.56, 41.98,
-                                                 json::array({relation("App\\Controller\\ProductController::list", 1, 118, 3145728)}),
-                                                 json::array());
     return trace;
 }
 
@@ -280,22 +289,27 @@ std::string withoutDoubledSeparators(std::string name) {
 
 }  // namespace
 
+SampleTrace checkoutTraceAs(const std::string& id, long wallTimeMs) {
+    SampleTrace trace = checkoutTrace();
+    const double scale = static_cast<double>(wallTimeMs) / trace.summary["wallTime"].get<double>();
+    trace.id = id;
+    trace.summary["id"] = id;
+    trace.summary["wallTime"] = wallTimeMs;
+    for (auto& [layer, ms] : trace.summary["layers"].items()) ms = std::lround(ms.get<double>() * scale);
+    return trace;
+}
+
 const std::vector<SampleTrace>& sampleTraces() {
-    static const std::vector<SampleTrace> traces = {checkoutTrace(), productsTrace(), largeTrace()};
+    static const std::vector<SampleTrace> traces = {checkoutTrace(), checkoutTraceAs(kEarlierCheckoutTraceId, 1207),
+                                                    checkoutTraceAs(kEarliestCheckoutTraceId, 688), productsTrace(),
+                                                    largeTrace()};
     return traces;
 }
 
 const SampleTrace* findSampleTrace(const std::string& id) {
-    const SampleTrace* byPrefix = nullptr;
-    int prefixMatches = 0;
-    for (const auto& trace : sampleTraces()) {
+    for (const auto& trace : sampleTraces())
         if (trace.id == id) return &trace;
-        if (id.size() >= 6 && trace.id.rfind(id, 0) == 0) {
-            byPrefix = &trace;
-            ++prefixMatches;
-        }
-    }
-    return prefixMatches == 1 ? byPrefix : nullptr;
+    return nullptr;
 }
 
 nlohmann::json traceDetailsJson(const SampleTrace& trace, const std::string& baseUrl, const std::string& project,

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "json_response.h"
+#include "performance_data.h"
+#include "sample_time.h"
 #include "sandbox_context.h"
+#include "shop_timeline.h"
 #include "trace_data.h"
 
 namespace quillmar::sandbox {
@@ -18,76 +21,67 @@ namespace {
 
 using nlohmann::json;
 
-// Times are relative to the request so that the active one stays active.
 struct SampleTracepoint {
     int64_t id;
     int64_t transactionId;
-    const char* identifier;
-    const char* name;
-    const char* service;
     const char* status;
     const char* generatedBy;
-    int createdMinutesAgo;
+    std::time_t createdAgo;
     int durationMinutes;
     bool callgraph;
     int64_t traces;
     int64_t callgraphs;
     const char* aggregatedTraceId;  // nullptr: none yet
-    int64_t aggregateMs;
 };
 
 const std::vector<SampleTracepoint>& shopTracepoints() {
     static const std::vector<SampleTracepoint> tracepoints = {
-        {3107, 311, "App\\Controller\\CheckoutController::submit", "POST /checkout", "web", "active", "cli", 35, 120,
-         true, 42, 3, kCheckoutTraceId, 538},
-        {3102, 120, "App\\Controller\\ProductController::list", "GET /products", "web", "completed", "", 26 * 60, 60,
-         false, 318, 0, kProductsTraceId, 244},
-        {3098, 402, "app:import-stock", "app:import-stock", "worker", "resolved", "incident", 4 * 24 * 60, 240, true,
-         12, 1, kLargeTraceId, 8120},
+        {3107, 311, "active", "cli", kCheckoutTracepointAgo, 120, true, 42, 3, kCheckoutTraceId},
+        {3102, 120, "completed", "", kProductsTracepointAgo, 60, false, 318, 0, kProductsTraceId},
+        {3098, 402, "resolved", "cli", kImportTracepointAgo, 240, true, 12, 1, kLargeTraceId},
     };
     return tracepoints;
 }
 
-std::string formatRFC3339(std::time_t when) {
-    std::tm parts{};
-    ::gmtime_r(&when, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return buffer;
+// The traced page for web transactions named "METHOD /path"; empty for jobs.
+std::string requestUrl(const SampleTransaction& transaction) {
+    const std::string name = transaction.name;
+    const size_t space = name.find(' ');
+    if (std::string(transaction.service) != "web" || space == std::string::npos) return "";
+    return "https://shop.acme.test" + name.substr(space + 1);
 }
 
-json tracepointJson(const SampleTracepoint& tp, const std::string& base, bool withTraces) {
-    const std::time_t created = std::time(nullptr) - tp.createdMinutesAgo * 60;
-    const std::string link = base + "/o/acme/shop/traces/boosts/" + std::to_string(tp.id);
+json tracepointJson(const SampleTracepoint& tp, const std::string& project, std::time_t now, bool withTraces) {
+    const SampleTransaction& transaction = *findShopTransaction(tp.transactionId);
+    const std::time_t created = now - tp.createdAgo;
+    const std::string link = project + "/traces/boosts/" + std::to_string(tp.id);
     json result = {{"id", tp.id},
-                   {"transaction", {{"id", tp.transactionId}, {"identifier", tp.identifier}, {"name", tp.name}}},
+                   {"transaction",
+                    {{"id", tp.transactionId}, {"identifier", transaction.identifier}, {"name", transaction.name}}},
                    {"environment", "production"},
-                   {"service", tp.service},
+                   {"service", transaction.service},
                    {"status", tp.status},
                    {"generated_by", tp.generatedBy},
-                   {"created_at", formatRFC3339(created)},
-                   {"start_at", formatRFC3339(created)},
-                   {"active_until", formatRFC3339(created + tp.durationMinutes * 60)},
+                   {"created_at", formatRfc3339(created)},
+                   {"start_at", formatRfc3339(created)},
+                   {"active_until", formatRfc3339(created + tp.durationMinutes * kMinute)},
                    {"duration_minutes", tp.durationMinutes},
                    {"enable_callgraph", tp.callgraph},
                    {"traces", tp.traces},
                    {"callgraphs", tp.callgraphs},
                    {"app_link", link},
                    {"traces_link", link + "/traces"}};
-    if (tp.aggregatedTraceId)
-        result["aggregated_trace"] = {{"id", tp.aggregatedTraceId},
-                                      {"response_time_ms", tp.aggregateMs},
-                                      {"app_link", base + "/o/acme/shop/traces/" + tp.aggregatedTraceId}};
-    if (withTraces) {
-        json traces = json::array();
-        if (tp.aggregatedTraceId)
-            traces.push_back({{"id", tp.aggregatedTraceId},
-                              {"response_time_ms", tp.aggregateMs},
-                              {"has_callgraph", tp.callgraph},
-                              {"app_link", base + "/o/acme/shop/traces/" + tp.aggregatedTraceId},
-                              {"url", tp.service == std::string("web") ? "https://shop.acme.test/checkout" : ""}});
-        result["trace_list"] = traces;
-    }
+    if (tp.aggregatedTraceId == nullptr) return result;
+    // The aggregate is one of the sample traces, with its own wall time.
+    const int64_t wallTime = findSampleTrace(tp.aggregatedTraceId)->summary["wallTime"].get<int64_t>();
+    const std::string traceLink = project + "/trace/" + tp.aggregatedTraceId;
+    result["aggregated_trace"] = {{"id", tp.aggregatedTraceId}, {"response_time_ms", wallTime}, {"app_link", traceLink}};
+    if (withTraces)
+        result["trace_list"] = json::array({{{"id", tp.aggregatedTraceId},
+                                             {"response_time_ms", wallTime},
+                                             {"has_callgraph", tp.callgraph},
+                                             {"app_link", traceLink},
+                                             {"url", requestUrl(transaction)}}});
     return result;
 }
 
@@ -99,6 +93,11 @@ bool requireApp(const SandboxContext& context, const httplib::Request& request, 
 }
 
 bool isShop(const httplib::Request& request) { return request.matches[1] == "acme" && request.matches[2] == "shop"; }
+
+// Only called after requireApp.
+std::string appLink(const SandboxContext& context, const httplib::Request& request) {
+    return context.projectLink(request, *context.dataset.findApp(request.matches[1].str(), request.matches[2].str()));
+}
 
 json criteria(const httplib::Request& request, const std::string& service, int64_t transactionId, bool callgraphsOnly) {
     return {{"organization", request.matches[1].str()},
@@ -125,10 +124,10 @@ void listTracepoints(const SandboxContext& context, const httplib::Request& requ
     json tracepoints = json::array();
     if (isShop(request) && page == 1) {
         for (const auto& tp : shopTracepoints()) {
-            if (tp.service != service) continue;
+            if (findShopTransaction(tp.transactionId)->service != service) continue;
             if (transactionId > 0 && tp.transactionId != transactionId) continue;
             if (callgraphsOnly && tp.callgraphs == 0) continue;
-            tracepoints.push_back(tracepointJson(tp, context.baseUrlFor(request), false));
+            tracepoints.push_back(tracepointJson(tp, appLink(context, request), context.now(), false));
         }
     }
     const int64_t count = static_cast<int64_t>(tracepoints.size());
@@ -136,8 +135,7 @@ void listTracepoints(const SandboxContext& context, const httplib::Request& requ
              {{"tracepoints", page == 1 ? tracepoints : json::array()},
               {"criteria", criteria(request, service, transactionId, callgraphsOnly)},
               {"pagination", {{"page", page}, {"total_pages", 1}, {"total_items", count}}},
-              {"app_link", context.baseUrlFor(request) + "/o/" + request.matches[1].str() + "/" +
-                               request.matches[2].str() + "/traces/boosts"}});
+              {"app_link", appLink(context, request) + "/traces/boosts"}});
 }
 
 void showTracepoint(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
@@ -147,8 +145,8 @@ void showTracepoint(const SandboxContext& context, const httplib::Request& reque
         for (const auto& tp : shopTracepoints()) {
             if (tp.id != id) continue;
             sendJson(response, 200,
-                     {{"tracepoint", tracepointJson(tp, context.baseUrlFor(request), true)},
-                      {"criteria", criteria(request, tp.service, 0, false)}});
+                     {{"tracepoint", tracepointJson(tp, appLink(context, request), context.now(), true)},
+                      {"criteria", criteria(request, findShopTransaction(tp.transactionId)->service, 0, false)}});
             return;
         }
     }

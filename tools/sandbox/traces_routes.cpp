@@ -6,7 +6,6 @@
 
 #include "json_response.h"
 #include "sandbox_context.h"
-#include "trace_data.h"
 
 namespace quillmar::sandbox {
 
@@ -35,26 +34,11 @@ const SampleApp* requireProject(const SandboxContext& context, const httplib::Re
 }  // namespace
 
 void registerTracesRoutes(httplib::Server& server, const SandboxContext& context) {
-    // The traces of a profiling run: the sample checkout trace for any reference.
-    server.Post(std::string(kProjectPrefix) + "/cli-traces",
-                [&context](const httplib::Request& request, httplib::Response& response) {
-                    const SampleApp* app = requireProject(context, request, response);
-                    if (!app) return;
-                    auto body = nlohmann::json::parse(request.body, nullptr, false);
-                    if (!body.is_object() || !body.contains("ref")) {
-                        sendJson(response, 400, {{"error", "Missing ref"}});
-                        return;
-                    }
-                    auto details = traceDetailsJson(*findSampleTrace(kCheckoutTraceId), context.baseUrlFor(request),
-                                                    app->projectName(), 50, 50);
-                    sendJson(response, 200, {{"traces", nlohmann::json::array({details["trace"]})}});
-                });
-
     server.Get(std::string(kProjectPrefix) + "/cli-traces/([^/]+)",
                [&context](const httplib::Request& request, httplib::Response& response) {
                    const SampleApp* app = requireProject(context, request, response);
                    if (!app) return;
-                   const SampleTrace* trace = findSampleTrace(request.matches[3].str());
+                   const SampleTrace* trace = context.traces->find(request.matches[3].str());
                    if (!trace) {
                        sendJson(response, 404, {{"error", "Trace not found"}});
                        return;
@@ -68,7 +52,7 @@ void registerTracesRoutes(httplib::Server& server, const SandboxContext& context
                [&context](const httplib::Request& request, httplib::Response& response) {
                    const SampleApp* app = requireProject(context, request, response);
                    if (!app) return;
-                   const SampleTrace* trace = findSampleTrace(request.matches[3].str());
+                   const SampleTrace* trace = context.traces->find(request.matches[3].str());
                    std::string spanId = request.matches[4].str();
                    if (trace) {
                        for (const auto& span : trace->spans) {
@@ -88,7 +72,7 @@ void registerTracesRoutes(httplib::Server& server, const SandboxContext& context
                [&context](const httplib::Request& request, httplib::Response& response) {
                    const SampleApp* app = requireProject(context, request, response);
                    if (!app) return;
-                   const SampleTrace* trace = findSampleTrace(request.matches[3].str());
+                   const SampleTrace* trace = context.traces->find(request.matches[3].str());
                    const nlohmann::json* call = trace ? findSampleCall(*trace, request.matches[4].str()) : nullptr;
                    if (!call) {
                        sendJson(response, 404, {{"error", "Call not found"}});

@@ -1,6 +1,6 @@
 #pragma once
-// The trace endpoints: traces of a profiling run, the detailed summary of a
-// trace, and span and call details.
+// The trace endpoints: the detailed summary of a trace, and span and call
+// details (the traces of a profiling run are answered by the profiling routes).
 namespace httplib {
 class Server;
 }
