@@ -65,6 +65,14 @@ struct ObservationOrigin {
     std::string LastSeen;  // UTC, without zone
 };
 
+// Declared with the keys of observationOriginDTO, the form it arrives in.
+inline auto wireFields(const ObservationOrigin*) {
+    using namespace wire;
+    return std::tuple{field("name", &ObservationOrigin::Name), field("value", &ObservationOrigin::Value),
+                      field("severity", &ObservationOrigin::Severity),
+                      field("last_seen", &ObservationOrigin::LastSeen)};
+}
+
 // A recent trace matching a bottleneck.
 struct ObservationTrace {
     std::string ID;
@@ -107,6 +115,25 @@ struct ObservationDetails {
     std::vector<ObservationTrace> RecentTraces;
     std::string URL;
 };
+
+// The members of observationDetailsDTO, under its keys; the selection
+// (project, environment, service) comes from the criteria and is not declared.
+inline auto wireFields(const ObservationDetails*) {
+    using namespace wire;
+    return std::tuple{field("type", &ObservationDetails::Type),
+                      field("source", &ObservationDetails::Source),
+                      field("category", &ObservationDetails::Category),
+                      field("label", &ObservationDetails::Label),
+                      field("label_off", &ObservationDetails::LabelOff),
+                      field("description", &ObservationDetails::Description),
+                      field("state", &ObservationDetails::State),
+                      field("severity", &ObservationDetails::Severity),
+                      field("value_label", &ObservationDetails::ValueLabel),
+                      field("impact", &ObservationDetails::Impact, OmitAbsent),
+                      field("affected_origins", &ObservationDetails::AffectedOrigins),
+                      field("recent_traces", &ObservationDetails::RecentTraces),
+                      field("app_link", &ObservationDetails::URL)};
+}
 
 struct observationCriteriaDTO {
     std::string Organization;

@@ -8,8 +8,11 @@
 
 #include "expected_output.h"
 #include "harness.h"
+#include "json_checks.h"
 
+using e2e::expectJsonError;
 using e2e::FakeBackend;
+using e2e::jsonOutput;
 using e2e::link;
 using e2e::TestEnv;
 using nlohmann::json;
@@ -52,6 +55,24 @@ json listAnswer(json incidents, json pagination, json echo = criteria(), std::st
     return answer;
 }
 
+// The first of 62 pages of closed web incidents, with the incident screen.
+json closedWebPage() {
+    return listAnswer({checkoutIncident(), bareIncident()}, {{"page", 1}, {"total_pages", 62}, {"total_items", 1234}},
+                      criteria("web", "closed"), "https://q.test/incidents");
+}
+const std::vector<std::string> kClosedWebArgs{"incident", "list", "--status=closed", "-s", "web"};
+
+// The last page, empty.
+json emptyLastPage() { return listAnswer(json::array(), {{"page", 3}, {"total_pages", 3}, {"total_items", 0}}); }
+
+// The checkout incident measured in percent above threshold, with a second, undated alert.
+json aboveThresholdIncident() {
+    json incident = checkoutIncident();
+    incident["type"] = "transaction-response-time";
+    incident["alerts"].push_back({{"date", " "}, {"severity", "warning"}, {"value", "12.5"}, {"threshold", "10"}});
+    return incident;
+}
+
 // Serves the settings and whatever answer a test sets for the list and for
 // any single incident (httplib keeps the first handler of a path, so the
 // answers are swapped rather than the handlers).
@@ -92,9 +113,8 @@ private:
 };
 
 TEST_F(IncidentCommand, ListPrintsThePageWithFollowUps) {
-    answerList(listAnswer({checkoutIncident(), bareIncident()}, {{"page", 1}, {"total_pages", 62}, {"total_items", 1234}},
-                          criteria("web", "closed"), "https://q.test/incidents"));
-    auto r = env.run({"incident", "list", "--status=closed", "-s", "web"});
+    answerList(closedWebPage());
+    auto r = env.run(kClosedWebArgs);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "\nQuillmar Incidents\n\n"
@@ -137,7 +157,7 @@ TEST_F(IncidentCommand, ListPrintsThePageWithFollowUps) {
 }
 
 TEST_F(IncidentCommand, EmptyLastPageHasNoInspectOrNextLine) {
-    answerList(listAnswer(json::array(), {{"page", 3}, {"total_pages", 3}, {"total_items", 0}}));
+    answerList(emptyLastPage());
     auto r = env.run({"incidents", "list", "acme/shop", "--page=3", "--environment=production"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -148,6 +168,43 @@ TEST_F(IncidentCommand, EmptyLastPageHasNoInspectOrNextLine) {
               "Page 3 of 3 \u00b7 0 incidents\n"
               "\n");
     EXPECT_EQ(backend.requestsTo(kListPath).at(0).query, "env=production&page=3&status=open");
+}
+
+TEST_F(IncidentCommand, ListJsonCarriesThePageItsIncidentsAndFollowUps) {
+    answerList(closedWebPage());
+    std::vector<std::string> args = kClosedWebArgs;
+    args.push_back("--json");
+    json doc = jsonOutput(env.run(args));
+    EXPECT_EQ(doc["project"], "acme/shop");
+    EXPECT_EQ(doc["environment"], "production");
+    EXPECT_EQ(doc["service"], "web");
+    EXPECT_EQ(doc["status"], "closed");
+    EXPECT_EQ(doc["page"], 1);
+    EXPECT_EQ(doc["totalPages"], 62);
+    EXPECT_EQ(doc["totalItems"], 1234);
+    ASSERT_EQ(doc["incidents"].size(), 2u);
+    const json& first = doc["incidents"][0];
+    EXPECT_EQ(first["id"], 1204);
+    EXPECT_EQ(first["title"], "Checkout is slow");
+    EXPECT_EQ(first["type_label"], "Transaction response time");
+    EXPECT_EQ(first["start_date"], "2025-03-14 09:42:00");
+    EXPECT_EQ(first["duration_seconds"], 5400);
+    EXPECT_EQ(first["last_value"], "1,420 ms");
+    EXPECT_EQ(first["transaction"]["identifier"], "Checkout::submit");
+    EXPECT_EQ(first["app_link"], "https://q.test/incidents/1204");
+    EXPECT_EQ(doc["incidents"][1]["id"], 7);
+    EXPECT_EQ(doc["incidents"][1]["duration_seconds"], -1);
+    EXPECT_EQ(doc["url"], "https://q.test/incidents");
+    EXPECT_EQ(doc["followUps"], json::parse(R"([
+        ["quillmar", "incident", "show", "acme/shop", "1204"],
+        ["quillmar", "incident", "list", "acme/shop", "--environment=production", "--service=web", "--status=closed",
+         "--page=2"]])"));
+
+    answerList(emptyLastPage());
+    json empty = jsonOutput(env.run({"incidents", "list", "acme/shop", "--page=3", "--environment=production", "--json"}));
+    EXPECT_EQ(empty["incidents"], json::array());
+    EXPECT_EQ(empty["followUps"], json::array());
+    EXPECT_EQ(empty["page"], 3);
 }
 
 TEST_F(IncidentCommand, FlagChecksComeBeforeAnyFileOrRequest) {
@@ -228,10 +285,7 @@ TEST_F(IncidentCommand, ListAcceptsAnotherPageAndStatusThanRequested) {
 }
 
 TEST_F(IncidentCommand, ShowPrintsDetailsAndAlertHistory) {
-    json incident = checkoutIncident();
-    incident["type"] = "transaction-response-time";
-    incident["alerts"].push_back({{"date", " "}, {"severity", "warning"}, {"value", "12.5"}, {"threshold", "10"}});
-    answerShow(200, {{"incident", incident}, {"criteria", criteria()}});
+    answerShow(200, {{"incident", aboveThresholdIncident()}, {"criteria", criteria()}});
     auto r = env.run({"incident", "show", "1204"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -256,6 +310,45 @@ TEST_F(IncidentCommand, ShowPrintsDetailsAndAlertHistory) {
               " 2025-03-14 11:12:00 UTC | critical | 1420                   |       800 \n"
               " n/a                     | warning  | 12.5                   |        10 \n"
               "\n");
+}
+
+TEST_F(IncidentCommand, ShowJsonCarriesTheIncidentAndWhatTheViewDerives) {
+    answerShow(200, {{"incident", aboveThresholdIncident()}, {"criteria", criteria()}});
+    json doc = jsonOutput(env.run({"incident", "show", "1204", "--json"}));
+    EXPECT_EQ(doc["id"], 1204);
+    EXPECT_EQ(doc["title"], "Checkout is slow");
+    EXPECT_EQ(doc["type"], "transaction-response-time");
+    EXPECT_EQ(doc["status"], "open");
+    EXPECT_EQ(doc["environment"], "production");
+    EXPECT_EQ(doc["service"], "web");
+    EXPECT_EQ(doc["last_updated"], "2025-03-14 11:12:00");
+    EXPECT_FALSE(doc.contains("end_date"));
+    EXPECT_EQ(doc["threshold"], "800 ms");
+    EXPECT_EQ(doc["transaction"]["name"], "POST /checkout");
+    EXPECT_EQ(doc["alerts"], json::parse(R"([
+        {"date": "2025-03-14 11:12:00", "severity": "critical", "value": "1420", "threshold": "800"},
+        {"date": " ", "severity": "warning", "value": "12.5", "threshold": "10"}])"));
+    EXPECT_EQ(doc["app_link"], "https://q.test/incidents/1204");
+    EXPECT_EQ(doc["project"], "acme/shop");
+    EXPECT_EQ(doc["ongoing"], true);
+    EXPECT_EQ(doc["alertValueLabel"], "Above Threshold (in %)");
+
+    json ended = checkoutIncident();
+    ended["end_date"] = "2025-03-14 12:00:00";
+    ended.erase("alerts");
+    answerShow(200, {{"incident", ended}, {"criteria", criteria()}});
+    json endedDoc = jsonOutput(env.run({"incident", "show", "1204", "--json"}));
+    EXPECT_EQ(endedDoc["end_date"], "2025-03-14 12:00:00");
+    EXPECT_EQ(endedDoc["ongoing"], false);
+    EXPECT_EQ(endedDoc["alerts"], json::array());
+}
+
+TEST_F(IncidentCommand, JsonFailuresKeepTheirStatus) {
+    answerShow(404, json::object());
+    expectJsonError(env.run({"incident", "show", "abc", "--json"}), 1,
+                    "Incident \"abc\" was not found for project \"acme/shop\".");
+    answerList(json::object(), 500);
+    expectJsonError(env.run({"incident", "list", "--json"}), 10, "Incidents request failed with status code 500");
 }
 
 TEST_F(IncidentCommand, ShowEndDatesTransactionNamesAndNoAlerts) {

@@ -5,8 +5,11 @@
 
 #include "expected_output.h"
 #include "harness.h"
+#include "json_checks.h"
 
+using e2e::expectJsonError;
 using e2e::FakeBackend;
+using e2e::jsonOutput;
 using e2e::kRed;
 using e2e::errorLine;
 using e2e::TestEnv;
@@ -14,6 +17,34 @@ using e2e::TestEnv;
 namespace {
 
 const std::string kIssuesPath = "/apps/api/acme/shop/issues";
+
+// Page 2 of 3: a full error group and a bare one whose ID looks like a flag.
+const std::string kErrorPage = R"({
+        "issues": [
+          {"id": "err/1", "issueType": "error", "exceptionType": "PDOException", "type": "Uncaught exception",
+           "message": "Connection refused\r\nwhile locking order 7\n", "source": "src/Repo.php:88",
+           "occurrences": 1234, "occurrencesSinceLastRelease": 56, "lastOccurred": "2025-03-14T11:56:00+01:00",
+           "status": "open", "annotations": []},
+          {"id": "-x", "issueType": "error", "message": "   ", "occurrences": 1, "status": "resolved"}
+        ],
+        "criteria": {"environment": "production", "service": "web", "status": "all"},
+        "pagination": {"page": 2, "totalPages": 3, "totalItems": 1204}})";
+
+// An empty page of deprecations filtered by transaction, across all services.
+const std::string kEmptyNonFatalPage = R"({"issues": [],
+        "criteria": {"environment": "production", "service": "__all", "transactionName": "CheckoutController::submitAction"},
+        "pagination": {"page": 1, "totalPages": 1, "totalItems": 0}})";
+
+const std::string kSlowSQLPage = R"({"issues": [{"id": "sql_1", "issueType": "slowsql", "message": "SELECT *\nFROM orders",
+                       "occurrences": 3, "status": "open", "annotations": {"duration": 2840000}}],
+                       "criteria": {"environment": "production", "service": "worker", "level": ""},
+                       "pagination": {"page": 1, "totalPages": 1, "totalItems": 1}})";
+
+// One group of each non-fatal level.
+const std::string kNonFatalLevelsPage = R"({"issues": [{"id": "w", "issueType": "warning"}, {"id": "n", "issueType": "notice"},
+                                  {"id": "d", "issueType": "deprecated"}],
+                       "criteria": {"environment": "staging", "service": "__all"},
+                       "pagination": {"page": 1, "totalPages": 1, "totalItems": 3}})";
 
 struct Shop {
     FakeBackend backend;
@@ -26,16 +57,7 @@ struct Shop {
 
 TEST(IssueList, ErrorPageWithFiltersAndHints) {
     Shop shop;
-    shop.backend.onJSON("GET", kIssuesPath, 200, R"({
-        "issues": [
-          {"id": "err/1", "issueType": "error", "exceptionType": "PDOException", "type": "Uncaught exception",
-           "message": "Connection refused\r\nwhile locking order 7\n", "source": "src/Repo.php:88",
-           "occurrences": 1234, "occurrencesSinceLastRelease": 56, "lastOccurred": "2025-03-14T11:56:00+01:00",
-           "status": "open", "annotations": []},
-          {"id": "-x", "issueType": "error", "message": "   ", "occurrences": 1, "status": "resolved"}
-        ],
-        "criteria": {"environment": "production", "service": "web", "status": "all"},
-        "pagination": {"page": 2, "totalPages": 3, "totalItems": 1204}})");
+    shop.backend.onJSON("GET", kIssuesPath, 200, kErrorPage);
 
     auto r = shop.env.run({"errors", "list", "acme/shop", "--status=all", "--page=2", "-s", "web", "-e", "production"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -79,9 +101,7 @@ TEST(IssueList, ErrorPageWithFiltersAndHints) {
 
 TEST(IssueList, EmptyNonFatalPageWithLevelAndTransaction) {
     Shop shop;
-    shop.backend.onJSON("GET", kIssuesPath, 200, R"({"issues": [],
-        "criteria": {"environment": "production", "service": "__all", "transactionName": "CheckoutController::submitAction"},
-        "pagination": {"page": 1, "totalPages": 1, "totalItems": 0}})");
+    shop.backend.onJSON("GET", kIssuesPath, 200, kEmptyNonFatalPage);
 
     auto r = shop.env.run({"non-fatal", "list", "--level=deprecation", "--transaction=+7"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -116,15 +136,9 @@ TEST(IssueList, NonFatalLevelsAndSlowSQLQueryTime) {
     shop.backend.on("GET", kIssuesPath, [](const httplib::Request& request, httplib::Response& response) {
         std::string body;
         if (request.get_param_value("issueType") == "slowsql") {
-            body = R"({"issues": [{"id": "sql_1", "issueType": "slowsql", "message": "SELECT *\nFROM orders",
-                       "occurrences": 3, "status": "open", "annotations": {"duration": 2840000}}],
-                       "criteria": {"environment": "production", "service": "worker", "level": ""},
-                       "pagination": {"page": 1, "totalPages": 1, "totalItems": 1}})";
+            body = kSlowSQLPage;
         } else {
-            body = R"({"issues": [{"id": "w", "issueType": "warning"}, {"id": "n", "issueType": "notice"},
-                                  {"id": "d", "issueType": "deprecated"}],
-                       "criteria": {"environment": "staging", "service": "__all"},
-                       "pagination": {"page": 1, "totalPages": 1, "totalItems": 3}})";
+            body = kNonFatalLevelsPage;
         }
         response.set_content(body, "application/json");
     });
@@ -152,6 +166,69 @@ TEST(IssueList, NonFatalLevelsAndSlowSQLQueryTime) {
         EXPECT_NE(nonFatals.out.find(std::string("   Level:           ") + level + "\n"), std::string::npos) << level;
     }
     EXPECT_NE(nonFatals.out.find("Inspect a non-fatal: quillmar non-fatal show acme/shop w\n"), std::string::npos);
+}
+
+TEST(IssueList, JsonErrorPageCarriesGroupsPagesAndFollowUps) {
+    Shop shop;
+    shop.backend.onJSON("GET", kIssuesPath, 200, kErrorPage);
+    auto doc = jsonOutput(
+        shop.env.run({"errors", "list", "acme/shop", "--status=all", "--page=2", "-s", "web", "-e", "production", "--json"}));
+    EXPECT_EQ(doc["project"], "acme/shop");
+    EXPECT_EQ(doc["environment"], "production");
+    EXPECT_EQ(doc["service"], "web");
+    EXPECT_EQ(doc["status"], "all");
+    EXPECT_EQ(doc["level"], nullptr);
+    EXPECT_EQ(doc["transaction"], nullptr);
+    EXPECT_EQ(doc["page"], 2);
+    EXPECT_EQ(doc["totalPages"], 3);
+    EXPECT_EQ(doc["totalItems"], 1204);
+    ASSERT_EQ(doc["errors"].size(), 2u);
+    EXPECT_EQ(doc["errors"][0], nlohmann::ordered_json::parse(R"({
+        "id": "err/1", "issueType": "error", "exceptionType": "PDOException", "type": "Uncaught exception",
+        "message": "Connection refused\r\nwhile locking order 7\n", "source": "src/Repo.php:88",
+        "occurrences": 1234, "occurrencesSinceLastRelease": 56, "firstOccurred": null,
+        "lastOccurred": "2025-03-14T10:56:00Z", "status": "open", "environments": [], "services": [],
+        "annotations": {}})"));
+    EXPECT_EQ(doc["errors"][1]["id"], "-x");
+    EXPECT_EQ(doc["errors"][1]["status"], "resolved");
+    EXPECT_EQ(doc["followUps"], nlohmann::ordered_json::parse(R"([
+        ["quillmar", "error", "show", "acme/shop", "err/1"],
+        ["quillmar", "error", "list", "acme/shop", "--environment=production", "--service=web", "--status=all",
+         "--page=3"]])"));
+}
+
+TEST(IssueList, JsonGroupsOfEachFamilyUnderTheirOwnKey) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string body;
+        std::map<std::string, nlohmann::json> members;  // JSON pointer: expected value
+    } cases[] = {
+        {{"non-fatal", "list", "--level=deprecation", "--transaction=+7", "--json"}, kEmptyNonFatalPage,
+         {{"/nonFatals", nlohmann::json::array()},
+          {"/service", "__all"},
+          {"/level", "deprecated"},
+          {"/transaction", {{"id", 7}, {"name", "CheckoutController::submitAction"}}},
+          {"/followUps", nlohmann::json::array()}}},
+        {{"non-fatal", "list", "-e", "staging", "--json"}, kNonFatalLevelsPage,
+         {{"/nonFatals/0/issueType", "warning"},
+          {"/nonFatals/1/issueType", "notice"},
+          {"/nonFatals/2/issueType", "deprecated"},
+          {"/followUps", {{"quillmar", "non-fatal", "show", "acme/shop", "w"}}}}},
+        {{"slow-sql", "list", "-s", "worker", "--json"}, kSlowSQLPage,
+         {{"/slowSqls/0/message", "SELECT *\nFROM orders"},
+          {"/slowSqls/0/annotations", {{"duration", "2840000"}}},
+          {"/slowSqls/0/queryTimeMs", 2840},
+          {"/level", nullptr},
+          {"/followUps", {{"quillmar", "slow-sql", "show", "acme/shop", "sql_1"}}}}},
+    };
+    for (const auto& c : cases) {
+        Shop shop;
+        shop.backend.onJSON("GET", kIssuesPath, 200, c.body);
+        nlohmann::json doc = jsonOutput(shop.env.run(c.args));
+        for (const auto& [pointer, expected] : c.members)
+            EXPECT_EQ(doc.value(nlohmann::json::json_pointer(pointer), nlohmann::json("<missing>")), expected)
+                << c.args.front() << " " << pointer;
+    }
 }
 
 TEST(IssueList, InvalidFlagsFailBeforeAnyRequest) {

@@ -4,8 +4,11 @@
 
 #include "expected_output.h"
 #include "harness.h"
+#include "json_checks.h"
 
+using e2e::expectJsonError;
 using e2e::FakeBackend;
+using e2e::jsonOutput;
 using e2e::kRed;
 using e2e::errorLine;
 using e2e::TestEnv;
@@ -14,18 +17,9 @@ namespace {
 
 const std::string kIssuePattern = R"(/apps/api/acme/shop/issues/.+)";
 
-struct Shop {
-    FakeBackend backend;
-    TestEnv env;
-    Shop() {
-        backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}, {"acme/blog", e2e::app("acme", "blog")}});
-        env.writeSettings(backend.base(), nlohmann::json::object(), "acme/shop");
-    }
-};
-
-TEST(IssueShow, ErrorGroupWithEverySection) {
-    Shop shop;
-    shop.backend.onJSON("GET", kIssuePattern, 200, R"({"issue": {
+// An error group with every section: unsorted environments and transactions,
+// a latest occurrence with a zone offset, lenient stack frames.
+const std::string kErrorGroup = R"({"issue": {
         "id": "a/b c", "issueType": "error", "exceptionType": "PDOException", "type": "Uncaught exception",
         "message": "Connection refused", "source": "src/Repo.php:88", "occurrences": 1234,
         "occurrencesSinceLastRelease": 5, "firstOccurred": "2025-02-12T09:00:00Z",
@@ -42,7 +36,27 @@ TEST(IssueShow, ErrorGroupWithEverySection) {
                          {"file": null, "line": 12.7, "function": null, "previousException": null},
                          {"line": "n/a"}],
           "annotations": {"user.id": 40211, "http.method": "POST"}}},
-        "criteria": {"environment": "production"}})");
+        "criteria": {"environment": "production"}})";
+
+// A slow SQL group whose query time comes from the group, not its latest occurrence.
+const std::string kSlowSQLGroup = R"({"issue": {
+        "id": "sql_1", "issueType": "slowsql", "message": "SELECT 1", "status": "open",
+        "annotations": {"duration": "2840000"},
+        "occurrenceDistribution": {"retentionDays": 0, "totalOccurrences": 0, "buckets": []},
+        "latestOccurrence": {"message": "  ", "code": "0", "annotations": {"duration": "soon"}}}})";
+
+struct Shop {
+    FakeBackend backend;
+    TestEnv env;
+    Shop() {
+        backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}, {"acme/blog", e2e::app("acme", "blog")}});
+        env.writeSettings(backend.base(), nlohmann::json::object(), "acme/shop");
+    }
+};
+
+TEST(IssueShow, ErrorGroupWithEverySection) {
+    Shop shop;
+    shop.backend.onJSON("GET", kIssuePattern, 200, kErrorGroup);
 
     auto r = shop.env.run({"error", "show", "acme/shop", "a/b c"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -102,11 +116,7 @@ TEST(IssueShow, ErrorGroupWithEverySection) {
 
 TEST(IssueShow, SlowSQLGroupWithoutOptionalSections) {
     Shop shop;
-    shop.backend.onJSON("GET", kIssuePattern, 200, R"({"issue": {
-        "id": "sql_1", "issueType": "slowsql", "message": "SELECT 1", "status": "open",
-        "annotations": {"duration": "2840000"},
-        "occurrenceDistribution": {"retentionDays": 0, "totalOccurrences": 0, "buckets": []},
-        "latestOccurrence": {"message": "  ", "code": "0", "annotations": {"duration": "soon"}}}})");
+    shop.backend.onJSON("GET", kIssuePattern, 200, kSlowSQLGroup);
 
     // One argument: the ID, in the default project.
     auto r = shop.env.run({"slow-sqls", "show", "sql_1"});
@@ -149,6 +159,75 @@ TEST(IssueShow, SlowSQLGroupWithoutOptionalSections) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].path, "/apps/api/acme/shop/issues/sql_1");
     EXPECT_EQ(requests[1].query, "issueType=slowsql");
+}
+
+TEST(IssueShow, JsonErrorGroupCarriesEverySectionUnderItsWireKeys) {
+    Shop shop;
+    shop.backend.onJSON("GET", kIssuePattern, 200, kErrorGroup);
+    nlohmann::json doc = jsonOutput(shop.env.run({"error", "show", "acme/shop", "a/b c", "--json"}));
+    EXPECT_EQ(doc["id"], "a/b c");
+    EXPECT_EQ(doc["issueType"], "error");
+    EXPECT_EQ(doc["exceptionType"], "PDOException");
+    EXPECT_EQ(doc["type"], "Uncaught exception");
+    EXPECT_EQ(doc["source"], "src/Repo.php:88");
+    EXPECT_EQ(doc["occurrences"], 1234);
+    EXPECT_EQ(doc["occurrencesSinceLastRelease"], 5);
+    EXPECT_EQ(doc["firstOccurred"], "2025-02-12T09:00:00Z");
+    EXPECT_EQ(doc["lastOccurred"], "2025-03-14T11:56:00Z");
+    EXPECT_EQ(doc["lastReopened"], nullptr);
+    EXPECT_EQ(doc["status"], "open");
+    EXPECT_EQ(doc["environments"], nlohmann::json({"staging", "production"}));
+    EXPECT_EQ(doc["services"], nlohmann::json({"web"}));
+    EXPECT_EQ(doc["transactions"], nlohmann::json::parse(R"([
+        {"name": "a", "count": null}, {"name": "b", "count": 1}, {"name": "b", "count": 1234}])"));
+    EXPECT_EQ(doc["occurrenceDistribution"], nlohmann::json::parse(R"({"retentionDays": 30, "totalOccurrences": 1234,
+        "buckets": [{"start": "2025-03-14T00:00:00Z", "end": "2025-03-14T08:00:00Z", "count": 3},
+                    {"start": "2025-03-14T08:00:00Z", "end": "2025-03-14T16:00:00Z", "count": 8}]})"));
+    EXPECT_EQ(doc["latestOccurrence"], nlohmann::json::parse(R"({
+        "time": "2025-03-14T11:56:00Z", "message": "Connection refused\nat line 2\n", "type": "PDOException",
+        "code": "E42", "service": "web", "environment": "production", "transaction": "POST /checkout",
+        "stackTrace": [
+          {"file": "src/Repo.php", "line": 88, "function": "Repo::lock", "previousException": "{\"x\":1}"},
+          {"file": "", "line": 12, "function": "", "previousException": null},
+          {"file": "", "line": null, "function": "", "previousException": null}],
+        "annotations": {"http.method": "POST", "user.id": "40211"}})"));
+    EXPECT_EQ(doc["project"], "acme/shop");
+    EXPECT_EQ(doc["peakBucket"],
+              nlohmann::json::parse(R"({"start": "2025-03-14T08:00:00Z", "end": "2025-03-14T16:00:00Z", "count": 8})"));
+    EXPECT_FALSE(doc.contains("queryTimeMs"));
+    EXPECT_FALSE(doc.contains("followUps"));
+}
+
+TEST(IssueShow, JsonSlowSQLGroupWithoutOptionalSections) {
+    Shop shop;
+    shop.backend.onJSON("GET", kIssuePattern, 200, kSlowSQLGroup);
+    nlohmann::json doc = jsonOutput(shop.env.run({"slow-sqls", "show", "sql_1", "--json"}));
+    EXPECT_EQ(doc["id"], "sql_1");
+    EXPECT_EQ(doc["issueType"], "slowsql");
+    EXPECT_EQ(doc["message"], "SELECT 1");
+    EXPECT_EQ(doc["queryTimeMs"], 2840);
+    EXPECT_EQ(doc["annotations"], nlohmann::json({{"duration", "2840000"}}));
+    EXPECT_EQ(doc["firstOccurred"], nullptr);
+    EXPECT_EQ(doc["environments"], nlohmann::json::array());
+    EXPECT_EQ(doc["transactions"], nlohmann::json::array());
+    EXPECT_EQ(doc["occurrenceDistribution"],
+              nlohmann::json::parse(R"({"retentionDays": null, "totalOccurrences": 0, "buckets": []})"));
+    EXPECT_EQ(doc["latestOccurrence"]["time"], nullptr);
+    EXPECT_EQ(doc["latestOccurrence"]["code"], "0");
+    EXPECT_EQ(doc["latestOccurrence"]["stackTrace"], nlohmann::json::array());
+    EXPECT_EQ(doc["latestOccurrence"]["annotations"], nlohmann::json({{"duration", "soon"}}));
+    EXPECT_EQ(doc["peakBucket"], nullptr);
+}
+
+TEST(IssueShow, JsonFailuresKeepTheirStatus) {
+    Shop shop;
+    shop.backend.onJSON("GET", kIssuePattern, 404, "{}");
+    expectJsonError(shop.env.run({"error", "show", "acme/shop", "gone", "--json"}), 1,
+                    "Error \"gone\" was not found for project \"acme/shop\".");
+
+    Shop failing;
+    failing.backend.onJSON("GET", kIssuePattern, 500, "{}");
+    expectJsonError(failing.env.run({"slow-sql", "show", "x", "--json"}), 10, "Issue request failed with status code 500");
 }
 
 TEST(IssueShow, NonFatalShowsNoTypeLineAndKeepsOtherAnnotations) {

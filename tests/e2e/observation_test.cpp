@@ -8,8 +8,11 @@
 
 #include "expected_output.h"
 #include "harness.h"
+#include "json_checks.h"
 
+using e2e::expectJsonError;
 using e2e::FakeBackend;
+using e2e::jsonOutput;
 using e2e::link;
 using e2e::TestEnv;
 using nlohmann::json;
@@ -46,6 +49,32 @@ json opcacheDetails() {
               {{"name", "db"}},
               {{"name", "web1"}, {"value", "11 MB"}, {"last_seen", "2025-03-14 10:58:00"}}}},
             {"app_link", "https://q.test/o/opcache"}};
+}
+
+// Three entries to be sorted, the second with every member; in "prod eu", with the screen link.
+json unsortedListAnswer() {
+    json full = {{"type", "opcache_low_memory"}, {"source", "php"}, {"label", "OPcache low"}, {"status", "warning"},
+                 {"severity", "error"},  // not the list's severity member
+                 {"category", "configuration"}, {"origin_count", 2}, {"last_seen", "2025-03-14 11:05:00"},
+                 {"occurrences", 1840}, {"origins", {"web2", "web1"}}, {"app_link", "https://q.test/o/opcache"}};
+    return {{"observations", {full, entry("error", "Xdebug loaded", "xdebug"), entry("", "Unrated", "u")}},
+            {"criteria", criteria("web", "prod eu")},
+            {"app_link", "https://q.test/o"}};
+}
+const std::vector<std::string> kUnsortedListArgs{"observation", "list", "--service=web", "-e", "prod eu"};
+
+json emptyListAnswer() {
+    return {{"observations", json::array()}, {"criteria", criteria("worker", "production", "all")}};
+}
+
+// A resolved bottleneck with one recent trace whose ID looks like a flag.
+json bottleneckDetails() {
+    return {{"type", "bottleneck_sql"}, {"category", "bottleneck"}, {"label", "Slow SQL"},
+            {"label_off", "SQL fine"}, {"state", "ok"},
+            {"recent_traces",
+             {{{"id", "-trace1"}, {"transaction", "Search::index"}, {"title", "GET /search"},
+               {"date", "2025-03-14 11:11:00"}, {"response_time_ms", 1234}, {"memory_kb", 1536},
+               {"has_callgraph", false}, {"server", "web1"}}}}};
 }
 
 // Serves the settings and whatever answer a test sets for the list and for
@@ -90,14 +119,8 @@ private:
 };
 
 TEST_F(ObservationCommand, ListPrintsSortedEntriesCountsAndFollowUps) {
-    json full = {{"type", "opcache_low_memory"}, {"source", "php"}, {"label", "OPcache low"}, {"status", "warning"},
-                 {"severity", "error"},  // not the list's severity member
-                 {"category", "configuration"}, {"origin_count", 2}, {"last_seen", "2025-03-14 11:05:00"},
-                 {"occurrences", 1840}, {"origins", {"web2", "web1"}}, {"app_link", "https://q.test/o/opcache"}};
-    answerList(200, {{"observations", {full, entry("error", "Xdebug loaded", "xdebug"), entry("", "Unrated", "u")}},
-                     {"criteria", criteria("web", "prod eu")},
-                     {"app_link", "https://q.test/o"}});
-    auto r = env.run({"observation", "list", "--service=web", "-e", "prod eu"});
+    answerList(200, unsortedListAnswer());
+    auto r = env.run(kUnsortedListArgs);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "\nQuillmar Observations\n\n"
@@ -138,7 +161,7 @@ TEST_F(ObservationCommand, ListPrintsSortedEntriesCountsAndFollowUps) {
 }
 
 TEST_F(ObservationCommand, EmptyListWithoutScreenLink) {
-    answerList(200, {{"observations", json::array()}, {"criteria", criteria("worker", "production", "all")}});
+    answerList(200, emptyListAnswer());
     auto r = env.run({"observations", "list", "acme/shop", "--status=all"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -150,6 +173,43 @@ TEST_F(ObservationCommand, EmptyListWithoutScreenLink) {
               "0 errors \u00b7 0 warnings\n"
               "\n");
     EXPECT_EQ(backend.requestsTo(kListPath).at(0).query, "status=all");
+}
+
+TEST_F(ObservationCommand, ListJsonCarriesSortedEntriesCountsAndFollowUps) {
+    answerList(200, unsortedListAnswer());
+    std::vector<std::string> args = kUnsortedListArgs;
+    args.push_back("--json");
+    json doc = jsonOutput(env.run(args));
+    EXPECT_EQ(doc["project"], "acme/shop");
+    EXPECT_EQ(doc["environment"], "prod eu");
+    EXPECT_EQ(doc["service"], "web");
+    EXPECT_EQ(doc["status"], "open");
+    ASSERT_EQ(doc["observations"].size(), 3u);
+    std::vector<std::string> types;
+    for (const auto& item : doc["observations"]) types.push_back(item["type"].get<std::string>());
+    EXPECT_EQ(types, (std::vector<std::string>{"xdebug", "opcache_low_memory", "u"}));
+    const json& full = doc["observations"][1];
+    EXPECT_EQ(full["label"], "OPcache low");
+    EXPECT_EQ(full["status"], "warning");
+    EXPECT_EQ(full["category"], "configuration");
+    EXPECT_EQ(full["source"], "php");
+    EXPECT_EQ(full["origin_count"], 2);
+    EXPECT_EQ(full["origins"], json({"web2", "web1"}));
+    EXPECT_EQ(full["occurrences"], 1840);
+    EXPECT_EQ(full["last_seen"], "2025-03-14 11:05:00");
+    EXPECT_EQ(full["app_link"], "https://q.test/o/opcache");
+    EXPECT_EQ(doc["errorCount"], 1);
+    EXPECT_EQ(doc["warningCount"], 1);
+    EXPECT_EQ(doc["url"], "https://q.test/o");
+    EXPECT_EQ(doc["followUps"], json::parse(R"([["quillmar", "observation", "show", "acme/shop", "xdebug",
+                                                 "--environment=prod eu", "--service=web"]])"));
+
+    answerList(200, emptyListAnswer());
+    json empty = jsonOutput(env.run({"observations", "list", "acme/shop", "--status=all", "--json"}));
+    EXPECT_EQ(empty["observations"], json::array());
+    EXPECT_EQ(empty["followUps"], json::array());
+    EXPECT_EQ(empty["errorCount"], 0);
+    EXPECT_EQ(empty["status"], "all");
 }
 
 TEST_F(ObservationCommand, StatusFlagIsCheckedBeforeAnyFileOrRequest) {
@@ -236,12 +296,7 @@ TEST_F(ObservationCommand, ShowPrintsDetailsWithSortedOrigins) {
 }
 
 TEST_F(ObservationCommand, ShowBottleneckTracesAndLabelChoices) {
-    json bottleneck = {{"type", "bottleneck_sql"}, {"category", "bottleneck"}, {"label", "Slow SQL"},
-                       {"label_off", "SQL fine"}, {"state", "ok"},
-                       {"recent_traces",
-                        {{{"id", "-trace1"}, {"transaction", "Search::index"}, {"title", "GET /search"},
-                          {"date", "2025-03-14 11:11:00"}, {"response_time_ms", 1234}, {"memory_kb", 1536},
-                          {"has_callgraph", false}, {"server", "web1"}}}}};
+    json bottleneck = bottleneckDetails();
     answerDetails(bottleneck);
     auto r = env.run({"observation", "show", "acme/shop", "bottleneck_sql"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -286,6 +341,54 @@ TEST_F(ObservationCommand, ShowBottleneckTracesAndLabelChoices) {
         EXPECT_NE(run.out.find(c.expectedLine), std::string::npos) << c.expectedLine << run.out;
         EXPECT_EQ(run.out.find("RECENT TRACES") != std::string::npos, c.tracesSection) << c.changes.dump();
     }
+}
+
+TEST_F(ObservationCommand, ShowJsonCarriesDetailsOriginsAndTraces) {
+    answerDetails(opcacheDetails());
+    json doc = jsonOutput(env.run({"observation", "show", "opcache_low_memory", "--service=web", "--json"}));
+    EXPECT_EQ(doc["type"], "opcache_low_memory");
+    EXPECT_EQ(doc["label"], "OPcache is running out of memory");
+    EXPECT_EQ(doc["label_off"], "OPcache has enough memory");
+    EXPECT_EQ(doc["description"], "First line.\r\nSecond line.\n");
+    EXPECT_EQ(doc["state"], "active");
+    EXPECT_EQ(doc["severity"], "warning");
+    EXPECT_EQ(doc["category"], "configuration");
+    EXPECT_EQ(doc["source"], "php");
+    EXPECT_EQ(doc["value_label"], "Free memory");
+    EXPECT_EQ(doc["impact"], 0);
+    EXPECT_EQ(doc["affected_origins"], json::parse(R"([
+        {"name": "db", "value": "", "severity": "", "last_seen": ""},
+        {"name": "web1", "value": "11 MB", "severity": "", "last_seen": "2025-03-14 10:58:00"},
+        {"name": "web2", "value": "3.1 MB", "severity": "warning", "last_seen": "2025-03-14 11:05:00"}])"));
+    EXPECT_EQ(doc["recent_traces"], json::array());
+    EXPECT_EQ(doc["app_link"], "https://q.test/o/opcache");
+    EXPECT_EQ(doc["project"], "acme/shop");
+    EXPECT_EQ(doc["environment"], "production");
+    EXPECT_EQ(doc["service"], "web");
+    EXPECT_EQ(doc["displayedLabel"], "OPcache is running out of memory");
+    EXPECT_EQ(doc["followUps"], json::array());
+
+    answerDetails(bottleneckDetails());
+    json bottleneck = jsonOutput(env.run({"observation", "show", "acme/shop", "bottleneck_sql", "--json"}));
+    EXPECT_FALSE(bottleneck.contains("impact"));
+    EXPECT_EQ(bottleneck["displayedLabel"], "SQL fine");
+    ASSERT_EQ(bottleneck["recent_traces"].size(), 1u);
+    const json& trace = bottleneck["recent_traces"][0];
+    EXPECT_EQ(trace["id"], "-trace1");
+    EXPECT_EQ(trace["date"], "2025-03-14 11:11:00");
+    EXPECT_EQ(trace["response_time_ms"], 1234);
+    EXPECT_EQ(trace["memory_kb"], 1536);
+    EXPECT_EQ(trace["has_callgraph"], false);
+    EXPECT_EQ(trace["title"], "GET /search");
+    EXPECT_EQ(bottleneck["followUps"], json::parse(R"([["quillmar", "trace", "show", "--", "-trace1"]])"));
+}
+
+TEST_F(ObservationCommand, JsonFailuresKeepTheirStatus) {
+    answerShow(404, json::object());
+    expectJsonError(env.run({"observation", "show", "acme/shop", "a/b", "--json"}), 1,
+                    "Observation \"a/b\" was not found for project \"acme/shop\".");
+    answerList(502, json::object());
+    expectJsonError(env.run({"observation", "list", "--json"}), 10, "Observations request failed with status code 502");
 }
 
 TEST_F(ObservationCommand, ShowFailures) {

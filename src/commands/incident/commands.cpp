@@ -1,4 +1,5 @@
 // The read-only `incident` command group.
+#include "cli/json_output.h"
 #include "cli/root.h"
 #include "commands/layers.h"
 #include "commands/incident/handlers.h"
@@ -24,6 +25,7 @@ std::unique_ptr<cli::Command> incidentListCommandDefinition() {
     addListFilterFlags(*command, "incidents");
     command->addStringFlag("status", 0, "open", "Incident status: open, closed, or all.");
     command->addIntFlag("page", 0, 1, "Result page (1 or greater).");
+    cli::addJsonFlags(*command);
     command->handler = listIncidents;
     return command;
 }
@@ -38,6 +40,7 @@ std::unique_ptr<cli::Command> incidentShowCommandDefinition() {
         "project is used. Incident IDs are shown by the list command.";
     command->example = "quillmar incident show acme/myproject42 1234";
     command->args = cli::ArgsRule::range(1, 2);
+    cli::addJsonFlags(*command);
     command->handler = showIncident;
     return command;
 }

@@ -2,7 +2,9 @@
 #include "commands/layers.h"
 
 #include "backend/incidents.h"
+#include "cli/json_output.h"
 #include "commands/common.h"
+#include "commands/incident/json_view.h"
 #include "commands/incident/views.h"
 #include "term/quote.h"
 #include "util/strings.h"
@@ -27,6 +29,12 @@ void listIncidents(cli::Invocation& invocation) {
     if (!list)
         throw backendFailure(list.error(),
                              {.project = project.name, .service = query.Service, .environment = query.Environment});
+    if (cli::jsonRequested(invocation)) {
+        JsonDocument doc = cli::newJsonDocument(invocation);
+        writeIncidentListJson(doc, *list);
+        cli::printJson(invocation, doc);
+        return;
+    }
     renderIncidentList(out, *list);
 }
 
@@ -43,6 +51,12 @@ void showIncident(cli::Invocation& invocation) {
     if (!incident)
         throw backendFailure(incident.error(),
                              {.project = project.name, .missing = notFoundForProject("Incident", goQuote(id), project.name)});
+    if (cli::jsonRequested(invocation)) {
+        JsonDocument doc = cli::newJsonDocument(invocation);
+        writeIncidentDetailsJson(doc, *incident);
+        cli::printJson(invocation, doc);
+        return;
+    }
     renderIncidentDetails(out, *incident);
 }
 

@@ -47,11 +47,7 @@ void renderIncidentList(Output& out, const IncidentList& list) {
     const auto& pagination = list.Pagination;
     out.dimLine(fmt::format("Page {} of {} \u00b7 {} incidents", pagination.Page, pagination.TotalPages,
                              formatProjectRequestCount(pagination.TotalItems)));
-    if (!list.Incidents.empty())
-        out.dimLine("Inspect an incident: " + incidentShowCommand(list.Project, list.Incidents.front().ID));
-    if (pagination.Page < pagination.TotalPages)
-        out.dimLine("Next page: " + incidentListCommand(list.Project, list.Service, list.Environment, list.Status,
-                                                         pagination.Page + 1));
+    printFollowUps(out, incidentListFollowUps(list), FlagQuoting::ValueOnly);
     if (!list.URL.empty()) out.dimLine("Incident screen: " + terminalURL(list.URL));
     out.line("");
 }

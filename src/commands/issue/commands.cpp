@@ -5,6 +5,7 @@
 #include "commands/layers.h"
 #include <string>
 
+#include "cli/json_output.h"
 #include "cli/root.h"
 #include "commands/issue/handlers.h"
 #include "commands/registry.h"
@@ -40,18 +41,18 @@ IssueListOptions readListOptions(const cli::Invocation& inv, bool hasLevel) {
 }
 
 void listErrors(cli::Invocation& inv) {
-    listIssues(inv.out, inv.args, kIssueKindError, errorRendering, readListOptions(inv, false));
+    listIssues(inv, kIssueKindError, errorRendering, readListOptions(inv, false));
 }
 void listNonFatals(cli::Invocation& inv) {
-    listIssues(inv.out, inv.args, kIssueKindNonFatals, nonFatalRendering, readListOptions(inv, true));
+    listIssues(inv, kIssueKindNonFatals, nonFatalRendering, readListOptions(inv, true));
 }
 void listSlowSQLs(cli::Invocation& inv) {
-    listIssues(inv.out, inv.args, kIssueKindSlowSQL, slowSQLRendering, readListOptions(inv, false));
+    listIssues(inv, kIssueKindSlowSQL, slowSQLRendering, readListOptions(inv, false));
 }
 
-void showError(cli::Invocation& inv) { showIssue(inv.out, inv.args, kIssueKindError, errorRendering, "Error"); }
-void showNonFatal(cli::Invocation& inv) { showIssue(inv.out, inv.args, kIssueKindNonFatals, nonFatalRendering, "Non-fatal"); }
-void showSlowSQL(cli::Invocation& inv) { showIssue(inv.out, inv.args, kIssueKindSlowSQL, slowSQLRendering, "Slow SQL"); }
+void showError(cli::Invocation& inv) { showIssue(inv, kIssueKindError, errorRendering, "Error"); }
+void showNonFatal(cli::Invocation& inv) { showIssue(inv, kIssueKindNonFatals, nonFatalRendering, "Non-fatal"); }
+void showSlowSQL(cli::Invocation& inv) { showIssue(inv, kIssueKindSlowSQL, slowSQLRendering, "Slow SQL"); }
 
 std::string listExamples(const IssueFamily& family) {
     const std::string call = "quillmar " + family.command + " list acme/myproject42";
@@ -72,6 +73,7 @@ std::unique_ptr<cli::Command> newListCommand(const IssueFamily& family, cli::Han
     list->example = listExamples(family);
     list->args = cli::ArgsRule::atMost(1);
     list->handler = std::move(handler);
+    cli::addJsonFlags(*list);
     list->addStringFlag("environment", 'e', "",
                         "Environment to list " + family.plural +
                             " for. Defaults to the project's configured environment.");
@@ -96,6 +98,7 @@ std::unique_ptr<cli::Command> newShowCommand(const IssueFamily& family, cli::Han
     show->example = "quillmar " + family.command + " show acme/myproject42 " + family.exampleID;
     show->args = cli::ArgsRule::range(1, 2);
     show->handler = std::move(handler);
+    cli::addJsonFlags(*show);
     return show;
 }
 

@@ -98,9 +98,8 @@ void renderErrorAnnotations(Output& out, const IssueAnnotations& annotations) {
 }
 
 void renderSlowSQLHeaderExtra(Output& out, const IssueDetails& details) {
-    std::string duration = formatSlowSQLDuration(details.LatestOccurrence.Annotations);
-    if (duration == "n/a") duration = formatSlowSQLDuration(details.Annotations);
-    printHeaderField(out, "Query time", duration);
+    auto microseconds = slowSQLQueryTimeMicroseconds(details);
+    printHeaderField(out, "Query time", microseconds ? formatSlowSQLMicroseconds(*microseconds) : "n/a");
 }
 
 void renderIssueDetails(Output& out, const IssueDetails& details, const issueRendering& rendering) {

@@ -23,17 +23,15 @@ size_t codePointCount(std::string_view text) {
     return count;
 }
 
+}  // namespace
 
-// The first bucket with the greatest count, in the order received.
-const IssueOccurrenceBucket& peakBucket(const std::vector<IssueOccurrenceBucket>& buckets) {
+const IssueOccurrenceBucket& issuePeakBucket(const std::vector<IssueOccurrenceBucket>& buckets) {
     const IssueOccurrenceBucket* peak = &buckets.front();
     for (const auto& bucket : buckets) {
         if (bucket.Count > peak->Count) peak = &bucket;
     }
     return *peak;
 }
-
-}  // namespace
 
 std::vector<IssueOccurrenceBucket> compactIssueOccurrenceBuckets(const std::vector<IssueOccurrenceBucket>& buckets,
                                                                  size_t maximum) {
@@ -102,7 +100,7 @@ void renderIssueOccurrenceDistribution(Output& out, const IssueOccurrenceDistrib
     out.line("  " + terminalDim(fmt::format("{} in {}", formatIssueOccurrenceCount(distribution.TotalOccurrences),
                                             retention)));
 
-    const IssueOccurrenceBucket& peak = peakBucket(buckets);
+    const IssueOccurrenceBucket& peak = issuePeakBucket(buckets);
     if (peak.Count < 1) return;
     out.line("  " + terminalDim(fmt::format("Peak bucket: {} · {} → {}", formatIssueOccurrenceCount(peak.Count),
                                             formatIssueDistributionTime(peak.Start),

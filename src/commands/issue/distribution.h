@@ -18,6 +18,10 @@ inline constexpr size_t kIssueHistogramWidth = 60;
 
 void renderIssueOccurrenceDistribution(Output& out, const IssueOccurrenceDistribution& distribution);
 
+// The first bucket with the greatest count, in the order received; `buckets`
+// must not be empty.
+const IssueOccurrenceBucket& issuePeakBucket(const std::vector<IssueOccurrenceBucket>& buckets);
+
 // Merges neighbouring buckets so that at most `maximum` remain; each result
 // bucket covers floor(n/maximum) or ceil(n/maximum) source buckets.
 std::vector<IssueOccurrenceBucket> compactIssueOccurrenceBuckets(const std::vector<IssueOccurrenceBucket>& buckets,

@@ -56,12 +56,22 @@ std::string formatIssueValues(std::vector<std::string> values) {
     return join(values, ", ");
 }
 
-std::string formatSlowSQLDuration(const IssueAnnotations& annotations) {
+std::optional<double> slowSQLDurationMicroseconds(const IssueAnnotations& annotations) {
     auto found = annotations.find("duration");
-    if (found == annotations.end()) return "n/a";
+    if (found == annotations.end()) return std::nullopt;
     auto microseconds = parseDuration(found->second);
-    if (!microseconds || *microseconds < 0) return "n/a";
-    return formatSlowSQLMicroseconds(*microseconds);
+    if (!microseconds || *microseconds < 0) return std::nullopt;
+    return microseconds;
+}
+
+std::optional<double> slowSQLQueryTimeMicroseconds(const IssueDetails& details) {
+    if (auto latest = slowSQLDurationMicroseconds(details.LatestOccurrence.Annotations)) return latest;
+    return slowSQLDurationMicroseconds(details.Annotations);
+}
+
+std::string formatSlowSQLDuration(const IssueAnnotations& annotations) {
+    auto microseconds = slowSQLDurationMicroseconds(annotations);
+    return microseconds ? formatSlowSQLMicroseconds(*microseconds) : "n/a";
 }
 
 std::string formatSlowSQLMicroseconds(double microseconds) {

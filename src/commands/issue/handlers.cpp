@@ -6,8 +6,10 @@
 #include "backend/issue_wire.h"
 #include "backend/issues.h"
 #include "cli/errors.h"
+#include "cli/json_output.h"
 #include "commands/common.h"
 #include "commands/issue/detail_view.h"
+#include "commands/issue/json_view.h"
 #include "commands/issue/list_view.h"
 #include "term/quote.h"
 
@@ -35,25 +37,31 @@ std::string normalizeNonFatalLevel(const std::string& level) {
     throw cli::NewCommandError(1, "--level must be one of warning, notice, deprecated, or deprecation");
 }
 
-void listIssues(Output& out, const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
+void listIssues(cli::Invocation& invocation, const IssueKind& kind, const issueRendering& rendering,
                 const IssueListOptions& options) {
     validateErrorsStatus(options.status);
     if (options.page <= 0) throw cli::NewCommandError(1, "--page must be a positive integer");
     const int64_t transactionID = parseTransactionFilter(options.transaction);
 
     GlobalSettings settings = loadSettings();
-    ResolvedApplication project = resolveProject(settings, {resolveOptionalProjectArgument(args), false});
+    ResolvedApplication project = resolveProject(settings, {resolveOptionalProjectArgument(invocation.args), false});
 
     IssueFilters filters{options.environment, options.service, options.status, options.level, options.page,
                          transactionID};
     auto result = FetchIssues(settings, project.application, kind, filters);
     if (!result) throw backendFailure(result.error());
-    renderIssueList(out, *result, rendering);
+    if (cli::jsonRequested(invocation)) {
+        JsonDocument doc = cli::newJsonDocument(invocation);
+        writeIssueListJson(doc, *result, rendering);
+        cli::printJson(invocation, doc);
+        return;
+    }
+    renderIssueList(invocation.out, *result, rendering);
 }
 
-void showIssue(Output& out, const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
+void showIssue(cli::Invocation& invocation, const IssueKind& kind, const issueRendering& rendering,
                const std::string& notFoundLabel) {
-    const ProjectAndId target = splitProjectAndId(args);
+    const ProjectAndId target = splitProjectAndId(invocation.args);
 
     GlobalSettings settings = loadSettings();
     ResolvedApplication project = resolveProject(settings, {target.project, false});
@@ -63,7 +71,13 @@ void showIssue(Output& out, const std::vector<std::string>& args, const IssueKin
         throw backendFailure(details.error(), {.project = project.name,
                                                .missing = notFoundForProject(notFoundLabel, goQuote(target.id),
                                                                              project.name)});
-    renderIssueDetails(out, *details, rendering);
+    if (cli::jsonRequested(invocation)) {
+        JsonDocument doc = cli::newJsonDocument(invocation);
+        writeIssueDetailsJson(doc, *details);
+        cli::printJson(invocation, doc);
+        return;
+    }
+    renderIssueDetails(invocation.out, *details, rendering);
 }
 
 }  // namespace quillmar::commands

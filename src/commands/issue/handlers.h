@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend/issue_records.h"
+#include "cli/command.h"
 #include "commands/issue/rendering.h"
 #include "term/output.h"
 #include "commands/layers.h"
@@ -22,13 +23,13 @@ struct IssueListOptions {
 };
 
 // Validates the flags, loads the settings, resolves the project from the
-// optional argument, fetches one page and renders it. Throws CommandError.
-void listIssues(Output& out, const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
+// optional argument, fetches one page and renders it (or its --json document). Throws CommandError.
+void listIssues(cli::Invocation& invocation, const IssueKind& kind, const issueRendering& rendering,
                 const IssueListOptions& options);
 
 // "[project_name] <id>": fetches and renders one group; a missing group (or
 // one of another kind) is "<notFoundLabel> "<id>" was not found for project "<p>"."
-void showIssue(Output& out, const std::vector<std::string>& args, const IssueKind& kind, const issueRendering& rendering,
+void showIssue(cli::Invocation& invocation, const IssueKind& kind, const issueRendering& rendering,
                const std::string& notFoundLabel);
 
 // "deprecation" is accepted for "deprecated"; throws for anything but the levels.

@@ -69,13 +69,7 @@ void renderIssueList(Output& out, const IssueList& result, const issueRendering&
     const IssuePagination& pagination = result.Pagination;
     out.dimLine(fmt::format("Page {} of {} · {} {} groups", pagination.Page, pagination.TotalPages,
                              formatProjectRequestCount(pagination.TotalItems), rendering.Singular));
-    if (!result.Issues.empty()) {
-        out.dimLine(fmt::format("Inspect {} {}: {}", rendering.Article, rendering.Singular,
-                                 rendering.ShowCommand(result.Project, result.Issues.front().ID)));
-    }
-    if (pagination.Page < pagination.TotalPages && rendering.NextPageCommand) {
-        out.dimLine("Next page: " + rendering.NextPageCommand(result, pagination.Page + 1));
-    }
+    printFollowUps(out, rendering.ListFollowUps(result), FlagQuoting::WholeWord);
     out.write("\n");
 }
 

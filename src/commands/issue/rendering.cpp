@@ -7,7 +7,6 @@
 #include "commands/issue/detail_view.h"
 #include "commands/issue/format.h"
 #include "commands/issue/list_view.h"
-#include "term/quote.h"
 #include "util/strings.h"
 
 namespace quillmar::commands {
@@ -20,20 +19,43 @@ std::string errorTypeLabel(const IssueSummary& issue) {
     return issue.Type;
 }
 
-std::string issueShowCommand(std::string_view command, const std::string& project, const std::string& id) {
-    const char* separator = startsWith(id, "-") ? " -- " : " ";
-    return std::string(command) + " " + shellQuote(project) + separator + shellQuote(id);
+CommandWords issueRendering::ShowWords(const std::string& project, const std::string& id) const {
+    CommandWords words{"quillmar", std::string(Command), "show", project};
+    if (startsWith(id, "-")) words.push_back("--");
+    words.push_back(id);
+    return words;
 }
 
-std::string issueNextPageCommand(std::string_view command, const IssueList& result, int64_t page) {
-    std::vector<std::string> words{std::string(command), shellQuote(result.Project)};
-    if (!result.Environment.empty()) words.push_back(shellQuote("--environment=" + result.Environment));
-    if (!result.Service.empty() && result.Service != "__all") words.push_back(shellQuote("--service=" + result.Service));
+std::string issueRendering::ShowCommand(const std::string& project, const std::string& id) const {
+    return quotedCommandLine(ShowWords(project, id), FlagQuoting::WholeWord);
+}
+
+CommandWords issueRendering::NextPageWords(const IssueList& result, int64_t page) const {
+    CommandWords words{"quillmar", std::string(Command), "list", result.Project};
+    if (!result.Environment.empty()) words.push_back("--environment=" + result.Environment);
+    if (!result.Service.empty() && result.Service != "__all") words.push_back("--service=" + result.Service);
     if (result.TransactionID > 0) words.push_back("--transaction=" + std::to_string(result.TransactionID));
-    if (!result.Level.empty()) words.push_back(shellQuote("--level=" + result.Level));
-    if (!result.Status.empty()) words.push_back(shellQuote("--status=" + result.Status));
+    if (!result.Level.empty()) words.push_back("--level=" + result.Level);
+    if (!result.Status.empty()) words.push_back("--status=" + result.Status);
     words.push_back("--page=" + std::to_string(page));
-    return join(words, " ");
+    return words;
+}
+
+std::string issueRendering::NextPageCommand(const IssueList& result, int64_t page) const {
+    return quotedCommandLine(NextPageWords(result, page), FlagQuoting::WholeWord);
+}
+
+std::vector<FollowUp> issueRendering::ListFollowUps(const IssueList& result) const {
+    std::vector<FollowUp> followUps;
+    if (!result.Issues.empty()) {
+        followUps.push_back({"Inspect " + std::string(Article) + " " + std::string(Singular),
+                             ShowWords(result.Project, result.Issues.front().ID)});
+    }
+    const IssuePagination& pagination = result.Pagination;
+    if (pagination.Page < pagination.TotalPages) {
+        followUps.push_back({"Next page", NextPageWords(result, pagination.Page + 1)});
+    }
+    return followUps;
 }
 
 namespace {
@@ -43,6 +65,8 @@ constexpr std::array<std::string_view, 1> kSlowSQLHiddenAnnotations{"duration"};
 }  // namespace
 
 const issueRendering errorRendering{
+    .Command = "error",
+    .JsonItemsKey = "errors",
     .Title = "Quillmar Errors",
     .GroupsTitle = "ERROR GROUPS",
     .Singular = "error",
@@ -53,10 +77,6 @@ const issueRendering errorRendering{
     .ShowTypeInDetails = true,
     .EmptyMessage = "No error groups matched these filters.",
     .TypeLabel = errorTypeLabel,
-    .ShowCommand = [](const std::string& project,
-                      const std::string& id) { return issueShowCommand("quillmar error show", project, id); },
-    .NextPageCommand = [](const IssueList& result,
-                          int64_t page) { return issueNextPageCommand("quillmar error list", result, page); },
     .RenderListExtra = nullptr,
     .RenderHeaderExtra = nullptr,
     .RenderOccurrence = renderErrorOccurrence,
@@ -64,6 +84,8 @@ const issueRendering errorRendering{
 };
 
 const issueRendering nonFatalRendering{
+    .Command = "non-fatal",
+    .JsonItemsKey = "nonFatals",
     .Title = "Quillmar Non-Fatals",
     .GroupsTitle = "NON-FATAL GROUPS",
     .Singular = "non-fatal",
@@ -74,10 +96,6 @@ const issueRendering nonFatalRendering{
     .ShowTypeInDetails = false,
     .EmptyMessage = "No non-fatal groups matched these filters.",
     .TypeLabel = errorTypeLabel,
-    .ShowCommand = [](const std::string& project,
-                      const std::string& id) { return issueShowCommand("quillmar non-fatal show", project, id); },
-    .NextPageCommand = [](const IssueList& result,
-                          int64_t page) { return issueNextPageCommand("quillmar non-fatal list", result, page); },
     .RenderListExtra = nullptr,
     .RenderHeaderExtra = nullptr,
     .RenderOccurrence = renderErrorOccurrence,
@@ -85,6 +103,8 @@ const issueRendering nonFatalRendering{
 };
 
 const issueRendering slowSQLRendering{
+    .Command = "slow-sql",
+    .JsonItemsKey = "slowSqls",
     .Title = "Quillmar Slow SQLs",
     .GroupsTitle = "SLOW SQL GROUPS",
     .Singular = "slow SQL",
@@ -95,10 +115,6 @@ const issueRendering slowSQLRendering{
     .ShowTypeInDetails = false,
     .EmptyMessage = "No slow SQL groups matched these filters.",
     .TypeLabel = errorTypeLabel,
-    .ShowCommand = [](const std::string& project,
-                      const std::string& id) { return issueShowCommand("quillmar slow-sql show", project, id); },
-    .NextPageCommand = [](const IssueList& result,
-                          int64_t page) { return issueNextPageCommand("quillmar slow-sql list", result, page); },
     .RenderListExtra = renderSlowSQLListExtra,
     .RenderHeaderExtra = renderSlowSQLHeaderExtra,
     .RenderOccurrence = renderSlowSQLOccurrence,

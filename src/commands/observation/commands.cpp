@@ -1,4 +1,5 @@
 // The read-only `observation` command group.
+#include "cli/json_output.h"
 #include "cli/root.h"
 #include "commands/layers.h"
 #include "commands/observation/handlers.h"
@@ -23,6 +24,7 @@ std::unique_ptr<cli::Command> observationListCommandDefinition() {
     command->args = cli::ArgsRule::atMost(1);
     addListFilterFlags(*command, "observations");
     command->addStringFlag("status", 0, "open", "Observation status: open, ignored, or all.");
+    cli::addJsonFlags(*command);
     command->handler = listObservations;
     return command;
 }
@@ -46,6 +48,7 @@ std::unique_ptr<cli::Command> observationShowCommandDefinition() {
         "Environment containing the observation. Defaults to the project's configured environment.");
     command->addStringFlag("service", 's', "",
                            "Service containing the observation. Defaults to the project's configured service.");
+    cli::addJsonFlags(*command);
     command->handler = showObservation;
     return command;
 }

@@ -1,39 +1,64 @@
 #include "commands/observation/followups.h"
 #include "commands/layers.h"
 
-#include "term/quote.h"
 #include "util/strings.h"
 
 namespace quillmar::commands {
 
 namespace {
 
-std::string selectionFlags(const std::string& service, const std::string& environment) {
-    std::string flags;
-    if (!environment.empty()) flags += " --environment=" + shellQuote(environment);
-    if (!service.empty()) flags += " --service=" + shellQuote(service);
-    return flags;
+void addSelectionFlags(CommandWords& words, const std::string& service, const std::string& environment) {
+    if (!environment.empty()) words.push_back("--environment=" + environment);
+    if (!service.empty()) words.push_back("--service=" + service);
 }
 
 }  // namespace
 
+CommandWords observationListWords(const std::string& project, const std::string& service,
+                                  const std::string& environment) {
+    CommandWords words{"quillmar", "observation", "list", project};
+    addSelectionFlags(words, service, environment);
+    return words;
+}
+
 std::string observationCommand(const std::string& project, const std::string& service,
                                const std::string& environment) {
-    return "quillmar observation list " + shellQuote(project) + selectionFlags(service, environment);
+    return quotedCommandLine(observationListWords(project, service, environment), FlagQuoting::ValueOnly);
+}
+
+CommandWords observationShowWords(const std::string& project, const std::string& id, const std::string& service,
+                                  const std::string& environment) {
+    CommandWords words{"quillmar", "observation", "show", project};
+    const bool looksLikeFlag = startsWith(id, "-");
+    if (!looksLikeFlag) words.push_back(id);
+    addSelectionFlags(words, service, environment);
+    if (looksLikeFlag) {
+        words.push_back("--");
+        words.push_back(id);
+    }
+    return words;
 }
 
 std::string observationShowCommand(const std::string& project, const std::string& id, const std::string& service,
                                    const std::string& environment) {
-    std::string command = "quillmar observation show " + shellQuote(project);
-    const bool looksLikeFlag = startsWith(id, "-");
-    if (!looksLikeFlag) command += " " + shellQuote(id);
-    command += selectionFlags(service, environment);
-    if (looksLikeFlag) command += " -- " + shellQuote(id);
-    return command;
+    return quotedCommandLine(observationShowWords(project, id, service, environment), FlagQuoting::ValueOnly);
 }
 
+CommandWords observationTraceWords(const std::string& traceId) { return {"quillmar", "trace", "show", "--", traceId}; }
+
 std::string observationTraceCommand(const std::string& traceId) {
-    return "quillmar trace show -- " + shellQuote(traceId);
+    return quotedCommandLine(observationTraceWords(traceId), FlagQuoting::ValueOnly);
+}
+
+std::vector<FollowUp> observationListFollowUps(const ObservationList& list) {
+    if (list.Observations.empty()) return {};
+    return {{"Inspect an observation",
+             observationShowWords(list.Project, list.Observations.front().Type, list.Service, list.Environment)}};
+}
+
+std::vector<FollowUp> observationDetailsFollowUps(const ObservationDetails& details) {
+    if (details.RecentTraces.empty()) return {};
+    return {{"Inspect a trace", observationTraceWords(details.RecentTraces.front().ID)}};
 }
 
 }  // namespace quillmar::commands

@@ -15,6 +15,11 @@ std::string formatObservationTime(const std::string& lastSeen) {
     return lastSeen.empty() ? "n/a" : lastSeen + " UTC";
 }
 
+std::string observationDisplayedLabel(const ObservationDetails& details) {
+    if (details.State == "ok" && !details.LabelOff.empty()) return details.LabelOff;
+    return details.Label;
+}
+
 std::string observationValueOrNotAvailable(const std::string& value) { return value.empty() ? "n/a" : value; }
 
 }  // namespace quillmar::commands

@@ -16,6 +16,9 @@ std::string formatObservationCount(int64_t count, const std::string& noun);
 // A last-seen text followed by " UTC", or "n/a" when empty.
 std::string formatObservationTime(const std::string& lastSeen);
 
+// The label the detail view shows: the "ok" title once the state is "ok".
+std::string observationDisplayedLabel(const ObservationDetails& details);
+
 // "n/a" for an empty value.
 std::string observationValueOrNotAvailable(const std::string& value);
 

@@ -2,7 +2,9 @@
 #include "commands/layers.h"
 
 #include "backend/observations.h"
+#include "cli/json_output.h"
 #include "commands/common.h"
+#include "commands/observation/json_view.h"
 #include "commands/observation/views.h"
 #include "term/quote.h"
 #include "util/strings.h"
@@ -32,6 +34,12 @@ void listObservations(cli::Invocation& invocation) {
     const AskedFor asked = askedFor(invocation, project.name);
     auto list = FetchObservations(settings, project.application, {asked.service, asked.environment, status});
     if (!list) throw backendFailure(list.error(), asked);
+    if (cli::jsonRequested(invocation)) {
+        JsonDocument doc = cli::newJsonDocument(invocation);
+        writeObservationListJson(doc, *list);
+        cli::printJson(invocation, doc);
+        return;
+    }
     renderObservationList(out, *list);
 }
 
@@ -48,6 +56,12 @@ void showObservation(cli::Invocation& invocation) {
     asked.missing = notFoundForProject("Observation", goQuote(id), project.name);
     auto details = FetchObservation(settings, project.application, id, asked.service, asked.environment);
     if (!details) throw backendFailure(details.error(), asked);
+    if (cli::jsonRequested(invocation)) {
+        JsonDocument doc = cli::newJsonDocument(invocation);
+        writeObservationDetailsJson(doc, *details);
+        cli::printJson(invocation, doc);
+        return;
+    }
     renderObservationDetails(out, *details);
 }
 

@@ -20,11 +20,6 @@ namespace {
 
 
 
-std::string displayedLabel(const ObservationDetails& details) {
-    if (details.State == "ok" && !details.LabelOff.empty()) return details.LabelOff;
-    return details.Label;
-}
-
 // Every line of the text, the one after a final line break too.
 std::vector<std::string> descriptionLines(const std::string& description) {
     std::string text;
@@ -84,9 +79,7 @@ void renderObservationList(Output& out, const ObservationList& list) {
 
     out.line("");
     out.dimLine(formatObservationCounts(Counts(list)));
-    if (!list.Observations.empty())
-        out.dimLine("Inspect an observation: " + observationShowCommand(list.Project, list.Observations.front().Type,
-                                                                        list.Service, list.Environment));
+    printFollowUps(out, observationListFollowUps(list), FlagQuoting::ValueOnly);
     if (!list.URL.empty()) out.dimLine("Observation screen: " + terminalURL(list.URL));
     out.line("");
 }
@@ -116,7 +109,7 @@ void renderObservationDetails(Output& out, const ObservationDetails& details) {
         {"Environment", details.Environment},
         {"Service", details.Service},
         {"Observation ID", details.Type},
-        {"Label", displayedLabel(details)},
+        {"Label", observationDisplayedLabel(details)},
         {"State", details.State},
     };
     if (!details.Severity.empty()) fields.push_back({"Severity", details.Severity});
@@ -131,6 +124,7 @@ void renderObservationDetails(Output& out, const ObservationDetails& details) {
     if (details.Category == "bottleneck" || !details.RecentTraces.empty()) {
         printCommandSectionTitle(out, fmt::format("RECENT TRACES ({})", details.RecentTraces.size()));
         renderObservationTraces(out, details.RecentTraces);
+        printFollowUps(out, observationDetailsFollowUps(details), FlagQuoting::ValueOnly);
     }
     out.line("");
 }
@@ -148,7 +142,6 @@ void renderObservationTraces(Output& out, const std::vector<ObservationTrace>& t
                          formatProjectRequestCount(trace.ResponseTimeMs) + " ms", formatServiceMemory(trace.MemoryKB),
                          trace.Transaction, trace.Server, trace.Title});
     table.render(out);
-    out.dimLine("Inspect a trace: " + observationTraceCommand(traces.front().ID));
 }
 
 }  // namespace quillmar::commands

@@ -12,7 +12,7 @@ namespace quillmar::commands {
 void renderObservationList(Output& out, const ObservationList& list);
 void renderObservation(Output& out, size_t position, const Observation& observation);
 void renderObservationDetails(Output& out, const ObservationDetails& details);
-// The recent traces of a bottleneck and the command to inspect the first one.
+// The table of the recent traces of a bottleneck.
 void renderObservationTraces(Output& out, const std::vector<ObservationTrace>& traces);
 
 }  // namespace quillmar::commands
