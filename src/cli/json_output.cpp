@@ -28,6 +28,13 @@ bool jsonRequested(const Invocation& invocation) {
     return invocation.flagBool("json") || invocation.flagChanged("jq");
 }
 
+void checkJqExpression(const Command& command) {
+    const Flag* jq = command.findFlag("jq");
+    if (!jq || !jq->changed || !command.findFlag("json")) return;
+    Status compiled = term::checkJqProgram(jq->stringValue);
+    if (!compiled) throw NewCommandError(1, compiled.errorText());
+}
+
 term::JsonDocument newJsonDocument(const Invocation& invocation) {
     const bool pretty = !invocation.flagChanged("jq") && ::isatty(STDOUT_FILENO);
     return term::JsonDocument(pretty ? wire::Indent::TwoBlanks : wire::Indent::None);

@@ -19,6 +19,10 @@ bool takesJson(const Command& command);
 // --json or --jq was given.
 bool jsonRequested(const Invocation& invocation);
 
+// Refuses a --jq expression that does not compile (status 1), before the
+// command runs.
+void checkJqExpression(const Command& command);
+
 // An empty document, indented for a terminal and compact otherwise.
 term::JsonDocument newJsonDocument(const Invocation& invocation);
 

@@ -5,6 +5,7 @@
 #include <new>
 #include <fmt/format.h>
 
+#include "cli/json_output.h"
 #include "term/quote.h"
 #include "util/strings.h"
 
@@ -335,6 +336,7 @@ ExecuteResult executeCommand(Command& root, const std::vector<std::string>& word
         }
         validateArgs(command, positionals);
         validateExclusiveFlags(command);
+        checkJqExpression(command);
         Invocation invocation{command, std::move(positionals), out};
         command.handler(invocation);
     } catch (const CommandError& error) {

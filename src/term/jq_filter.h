@@ -13,4 +13,8 @@ namespace quillmar::term {
 // compile, or the error a program raised while it ran.
 Result<std::vector<std::string>> runJqFilter(std::string_view program, std::string_view document);
 
+// Compiles the program only, so that a command can refuse an expression
+// before it asks the backend anything (or changes something there).
+Status checkJqProgram(std::string_view program);
+
 }  // namespace quillmar::term

@@ -107,3 +107,27 @@ TEST(JsonShell, VersionAndParserFailures) {
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(ordered_json::parse(missing.err)["error"]["exitStatus"], 10);
 }
+
+TEST(JsonShell, JqFiltersTheDocumentAndPrintsStringsRaw) {
+    TestEnv env;
+    auto version = env.run({"version", "--jq", ".version"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out, "1.3.6\n");
+
+    auto statuses = env.run({"help", "--jq", R"(.exitStatuses[] | select(.status == "10" or .status == "12") | .status)"});
+    EXPECT_EQ(statuses.out, "10\n12\n");
+    auto values = env.run({"help", "run", "--jq", R"(.commands[0].flags[] | select(.name == "format") | .values, .default)"});
+    EXPECT_EQ(values.out, "[\"text\",\"json\"]\ntext\n");
+    EXPECT_EQ(env.run({"version", "--jq", "empty"}).out, "");
+
+    // An expression that does not compile fails before the command runs;
+    // one that fails while running fails after it.
+    for (const std::string& expression : {std::string(".["), std::string(".version | error(\"boom\")")}) {
+        auto bad = env.run({"version", "--jq", expression});
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_EQ(bad.out, "");
+        auto error = ordered_json::parse(bad.err)["error"];
+        EXPECT_EQ(error["exitStatus"], 1);
+        EXPECT_TRUE(error["message"].get<std::string>().starts_with("jq: error")) << error;
+    }
+}

@@ -89,4 +89,22 @@ TEST(TraceJson, FailuresAreOneErrorObjectOnStandardError) {
     e2e::expectJsonError(s.env.run({"trace", "show", "--json"}), 1, "accepts 1 arg(s), received 0");
     e2e::expectJsonError(s.env.run({"trace", "show", "abc123", "--json", "--span-limit=-1"}), 1,
                          "Flag --span-limit must be greater than or equal to 0.");
+
+    // A --jq expression that does not compile is refused before the backend is asked.
+    const size_t before = s.backend.requests().size();
+    auto bad = s.env.run({"trace", "show", "abc123", "--jq", ".bottlenecks[] |"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("jq: error"), std::string::npos) << bad.err;
+    EXPECT_EQ(s.backend.requests().size(), before);
+}
+
+TEST(TraceJson, JqSelectsFromTheTrace) {
+    TraceSetup s;
+    serveTrace(s.backend, traceBody());
+    auto r = s.env.run({"trace", "show", "--jq", ".spans | max_by(.self_time_us) | .id, .self_time_us", "--", "abc123"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "sp-1
+20000
+");
 }
