@@ -9,14 +9,19 @@ std::string incidentShowCommand(const std::string& project, int64_t id) {
     return "quillmar incident show " + shellQuote(project) + " " + std::to_string(id);
 }
 
+CommandWords incidentListWords(const std::string& project, const std::string& service,
+                               const std::string& environment, const std::string& status, int64_t page) {
+    CommandWords words{"quillmar", "incident", "list", project};
+    if (!environment.empty()) words.push_back("--environment=" + environment);
+    if (!service.empty()) words.push_back("--service=" + service);
+    if (!status.empty() && status != "open") words.push_back("--status=" + status);
+    if (page >= 2) words.push_back("--page=" + std::to_string(page));
+    return words;
+}
+
 std::string incidentListCommand(const std::string& project, const std::string& service,
                                 const std::string& environment, const std::string& status, int64_t page) {
-    std::string command = "quillmar incident list " + shellQuote(project);
-    if (!environment.empty()) command += " --environment=" + shellQuote(environment);
-    if (!service.empty()) command += " --service=" + shellQuote(service);
-    if (!status.empty() && status != "open") command += " --status=" + shellQuote(status);
-    if (page >= 2) command += " --page=" + std::to_string(page);
-    return command;
+    return formatCommandLine(incidentListWords(project, service, environment, status, page));
 }
 
 }  // namespace quillmar::commands

@@ -17,9 +17,17 @@ std::string selectionFlags(const std::string& service, const std::string& enviro
 
 }  // namespace
 
+CommandWords observationListWords(const std::string& project, const std::string& service,
+                                  const std::string& environment) {
+    CommandWords words{"quillmar", "observation", "list", project};
+    if (!environment.empty()) words.push_back("--environment=" + environment);
+    if (!service.empty()) words.push_back("--service=" + service);
+    return words;
+}
+
 std::string observationCommand(const std::string& project, const std::string& service,
                                const std::string& environment) {
-    return "quillmar observation list " + shellQuote(project) + selectionFlags(service, environment);
+    return formatCommandLine(observationListWords(project, service, environment));
 }
 
 std::string observationShowCommand(const std::string& project, const std::string& id, const std::string& service,
