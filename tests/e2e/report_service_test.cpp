@@ -190,7 +190,7 @@ TEST(ServiceReport, AFailingFollowUpCallPrintsNothing) {
 TEST(ServiceReport, JsonHoldsEveryFigureOfTheSections) {
     Shop shop;
     shop.serve(performance());
-    const auto doc = e2e::jsonOutput(shop.env.run({"service", "acme/shop", "web", "--minutes=90", "--json"}));
+    auto doc = e2e::jsonOutput(shop.env.run({"service", "acme/shop", "web", "--minutes=90", "--json"}));
     EXPECT_EQ(doc, nlohmann::ordered_json::parse(R"({
         "project": "acme/shop", "service": "web", "environment": "production", "range_minutes": 90,
         "end": "2024-05-01 11:00",
@@ -223,7 +223,7 @@ TEST(ServiceReport, JsonHoldsEveryFigureOfTheSections) {
 TEST(ServiceReport, JsonOfEmptySectionsKeepsTheShape) {
     Shop shop;
     shop.serve(bareReport());
-    const auto doc = e2e::jsonOutput(shop.env.run({"service", "web", "-e", "production", "--json"}));
+    auto doc = e2e::jsonOutput(shop.env.run({"service", "web", "-e", "production", "--json"}));
     EXPECT_EQ(doc["total"]["downstream"], nlohmann::ordered_json::object());
     EXPECT_EQ(doc["by_time"], nlohmann::ordered_json::object());
     EXPECT_EQ(doc["by_transactions"], nlohmann::ordered_json::array());

@@ -26,7 +26,8 @@ struct Checkout {
             {"id": "e3", "issueType": "error", "message": "third", "lastOccurred": "2025-03-02T10:00:00Z"},
             {"id": "e4", "issueType": "error", "message": "second", "lastOccurred": "2025-03-03T10:00:00Z"}]})");
         backend.onJSON("GET", "/apps/api/acme/shop/tracepoints", 200, R"({"tracepoints": [
-                {"id": 7, "status": "active", "created_at": "2025-03-10T08:00:00Z", "aggregated_trace": {"id": "agg7"}}],
+                {"id": 7, "transaction": {"id": 42, "name": "GET /"}, "status": "active",
+                 "created_at": "2025-03-10T08:00:00Z", "aggregated_trace": {"id": "agg7"}}],
             "criteria": {"organization": "acme", "application": "shop", "service": "web", "environment": "prod",
                          "transaction_id": 42, "callgraphs_only": true},
             "pagination": {"page": 1, "total_pages": 1, "total_items": 1}})");
@@ -77,7 +78,7 @@ TEST(TransactionReport, TraceHintEndsOptionsBeforeTheTraceId) {
 
 TEST(TransactionReport, JsonHoldsTheLatestErrorsTracepointsTracesAndFollowUps) {
     Checkout checkout;
-    const auto doc = e2e::jsonOutput(checkout.env.run({"transaction", "42", "--json"}));
+    auto doc = e2e::jsonOutput(checkout.env.run({"transaction", "42", "--json"}));
     for (const char* key : {"project", "id", "name", "identifier", "service", "environment", "range_minutes"})
         EXPECT_TRUE(doc.contains(key)) << key;
     EXPECT_EQ(doc["project"], "acme/shop");
@@ -93,7 +94,7 @@ TEST(TransactionReport, JsonHoldsTheLatestErrorsTracepointsTracesAndFollowUps) {
     EXPECT_EQ(doc["errors"][0]["id"], "e2");
     EXPECT_EQ(doc["errors"][0]["message"], "newest");
     EXPECT_EQ(doc["errors"][0]["lastOccurred"], "2025-03-04T10:00:00Z");
-    EXPECT_EQ(doc["errors"][0]["firstOccurred"], nullptr);
+    EXPECT_TRUE(doc["errors"][0]["firstOccurred"].is_null());
     EXPECT_EQ(doc["errors"][1]["id"], "e4");
     EXPECT_EQ(doc["errors"][2]["id"], "e3");
 
