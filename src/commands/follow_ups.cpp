@@ -1,21 +1,16 @@
 #include "commands/follow_ups.h"
 
+#include "commands/command_line.h"
 #include "term/quote.h"
 
 namespace quillmar::commands {
 
 std::string quotedCommandLine(const CommandWords& words, FlagQuoting quoting) {
+    if (quoting == FlagQuoting::ValueOnly) return formatCommandLine(words);
     std::string line;
-    bool flagsEnded = false;
     for (const auto& word : words) {
         if (!line.empty()) line += ' ';
-        const size_t equals = word.find('=');
-        if (quoting == FlagQuoting::ValueOnly && !flagsEnded && word.starts_with("--") && equals != std::string::npos) {
-            line += word.substr(0, equals + 1) + shellQuote(word.substr(equals + 1));
-        } else {
-            line += shellQuote(word);
-        }
-        if (word == "--") flagsEnded = true;
+        line += shellQuote(word);
     }
     return line;
 }

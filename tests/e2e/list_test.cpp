@@ -4,6 +4,7 @@
 
 #include "expected_output.h"
 #include "harness.h"
+#include "json_checks.h"
 
 using e2e::FakeBackend;
 using e2e::kRed;
@@ -23,14 +24,36 @@ std::string footer(const std::string& base) {
            "Visit " + base + "/user/cli-import-settings for more information.\n";
 }
 
-TEST(List, MarksGlobalAndRepositoryDefaults) {
+// Three projects, a global default and a repository whose root names another.
+struct DefaultsInARepository {
     FakeBackend backend;
-    backend.serveSettings(threeApps());
     TestEnv env;
-    env.writeSettings(backend.base(), nlohmann::json::object(), "acme/myproject42");
-    std::string repo = env.makeGitRepo("repo");
-    env.writeFile(repo + "/.quillmar.json", "{\n  \"project\": \"acme/shop\"\n}\n");
-    env.writeFile(repo + "/sub/.quillmar.json", "{\"project\": \"acme/blog\"}");
+    std::string repo;
+    DefaultsInARepository() {
+        backend.serveSettings(threeApps());
+        env.writeSettings(backend.base(), nlohmann::json::object(), "acme/myproject42");
+        repo = env.makeGitRepo("repo");
+        env.writeFile(repo + "/.quillmar.json", "{\n  \"project\": \"acme/shop\"\n}\n");
+        env.writeFile(repo + "/sub/.quillmar.json", "{\"project\": \"acme/blog\"}");
+    }
+};
+
+struct FailedSettingsRequest {
+    int status;
+    std::string body, message;
+};
+
+std::vector<FailedSettingsRequest> failedSettingsRequests() {
+    return {{403, R"({"msg":"Token expired"})", "The settings request failed with status code 403: Token expired"},
+            {500, "<html>oops</html>", "The settings request failed with status code 500"},
+            {502, "", "The settings request failed with status code 502"}};
+}
+
+TEST(List, MarksGlobalAndRepositoryDefaults) {
+    DefaultsInARepository fixture;
+    FakeBackend& backend = fixture.backend;
+    TestEnv& env = fixture.env;
+    const std::string& repo = fixture.repo;
 
     auto r = env.runIn(repo, {"list"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -115,14 +138,7 @@ TEST(List, SettingsFailures) {
 }
 
 TEST(List, MessageBodiesOfFailedSettingsRequests) {
-    struct Case {
-        int status;
-        std::string body, message;
-    };
-    for (const auto& c : std::vector<Case>{
-             {403, R"({"msg":"Token expired"})", "The settings request failed with status code 403: Token expired"},
-             {500, "<html>oops</html>", "The settings request failed with status code 500"},
-             {502, "", "The settings request failed with status code 502"}}) {
+    for (const auto& c : failedSettingsRequests()) {
         FakeBackend backend;
         backend.onJSON("POST", "/apps/api/cli-settings", c.status, c.body);
         TestEnv env;
@@ -130,6 +146,32 @@ TEST(List, MessageBodiesOfFailedSettingsRequests) {
         auto r = env.run({"list"});
         EXPECT_EQ(r.status, 10);
         EXPECT_NE(r.err.find("Error: " + c.message + kReset), std::string::npos) << r.err;
+    }
+}
+
+TEST(List, JsonMarksTheDefaultsWithoutStyling) {
+    DefaultsInARepository fixture;
+    fixture.env.env["NO_COLOR"] = "";  // colours on: the document must stay free of escapes
+    auto doc = e2e::jsonOutput(fixture.env.runIn(fixture.repo, {"list", "--json"}));
+    EXPECT_EQ(doc, nlohmann::ordered_json::parse(R"({"projects": [
+        {"project": "acme/blog", "globalDefault": false, "repositoryDefault": false},
+        {"project": "acme/myproject42", "globalDefault": true, "repositoryDefault": false},
+        {"project": "acme/shop", "globalDefault": false, "repositoryDefault": true}],
+        "importSettingsUrl": ")" + fixture.backend.base() + R"(/user/cli-import-settings"})"));
+
+    FakeBackend empty;
+    empty.serveSettings(nlohmann::json::object());
+    fixture.env.writeSettings(empty.base(), nlohmann::json::object());
+    EXPECT_EQ(e2e::jsonOutput(fixture.env.run({"list", "--json"}))["projects"], nlohmann::ordered_json::array());
+}
+
+TEST(List, JsonSettingsFailureIsTheErrorObjectWithoutTheNotice) {
+    for (const auto& c : failedSettingsRequests()) {
+        FakeBackend backend;
+        backend.onJSON("POST", "/apps/api/cli-settings", c.status, c.body);
+        TestEnv env;
+        env.writeSettings(backend.base(), nlohmann::json::object());
+        e2e::expectJsonError(env.run({"list", "--json"}), 10, c.message);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "json_checks.h"
 
 using nlohmann::json;
 
@@ -35,14 +36,32 @@ json service(const std::string& name, int requests, int p95) {
     return {{"name", name}, {"requests", requests}, {"percentile_95p", p95}};
 }
 
+// Three services in no particular order, two environments, two hours.
+json threeServices() {
+    return summary({service("worker", 0, 0), service("web", 1234567, 180), service("api", 12, 1500)},
+                   {"production", "dev"}, 120);
+}
+
+struct BackendFailure {
+    int status;
+    std::string body;
+    int exit;
+    std::string message;
+};
+
+std::vector<BackendFailure> backendFailures() {
+    return {
+        {404, "{}", 1, "Project \"acme/shop\" was not found."},
+        {500, "{}", 10, "Project request failed with status code 500"},
+        {200, R"({"project": {"services": []}})", 10, "Project response did not contain a project summary"},
+    };
+}
+
 }  // namespace
 
 TEST(ProjectReport, ListsServicesDefaultFirstWithEnvironmentsAndNextCommand) {
     Shop shop;
-    shop.backend.onJSON("GET", kProjectPath, 200,
-                        summary({service("worker", 0, 0), service("web", 1234567, 180), service("api", 12, 1500)},
-                                {"production", "dev"}, 120)
-                            .dump());
+    shop.backend.onJSON("GET", kProjectPath, 200, threeServices().dump());
     auto r = shop.env.run({"project", "--minutes=120", "-e", "production"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -117,18 +136,7 @@ TEST(ProjectReport, RangeIsCheckedBeforeTheSettings) {
 }
 
 TEST(ProjectReport, BackendFailures) {
-    struct Case {
-        int status;
-        std::string body;
-        int exit;
-        std::string message;
-    };
-    const Case cases[] = {
-        {404, "{}", 1, "Project \"acme/shop\" was not found."},
-        {500, "{}", 10, "Project request failed with status code 500"},
-        {200, R"({"project": {"services": []}})", 10, "Project response did not contain a project summary"},
-    };
-    for (const Case& c : cases) {
+    for (const BackendFailure& c : backendFailures()) {
         Shop shop;
         shop.backend.onJSON("GET", kProjectPath, c.status, c.body);
         auto r = shop.env.run({"project"});
@@ -136,4 +144,50 @@ TEST(ProjectReport, BackendFailures) {
         EXPECT_EQ(r.err, errorOutput(c.message));
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST(ProjectReport, JsonHasTheServicesInViewOrderAndTheSuggestedCommands) {
+    using ojson = nlohmann::ordered_json;
+    struct Case {
+        json answer;
+        std::vector<std::string> args;
+        ojson expected;
+    };
+    const Case cases[] = {
+        {threeServices(), {"project", "--minutes=120", "-e", "production"}, ojson::parse(R"({
+            "name": "acme/shop", "range_minutes": 120, "default_service": "web", "environment": "production",
+            "environments": ["dev", "production"],
+            "services": [{"name": "web", "requests": 1234567, "percentile_95p": 180},
+                         {"name": "api", "requests": 12, "percentile_95p": 1500},
+                         {"name": "worker", "requests": 0, "percentile_95p": 0}],
+            "followUps": [["quillmar", "project", "acme/shop", "--environment=<environment>"],
+                          ["quillmar", "service", "acme/shop", "web", "--environment=production", "--minutes=120"]]
+        })")},
+        {summary(json::array(), json::array(), 1440), {"project", "--minutes", "1440"}, ojson::parse(R"({
+            "name": "acme/shop", "range_minutes": 1440, "default_service": "web", "environment": "production",
+            "environments": [], "services": [], "followUps": []
+        })")},
+        // Lists the backend left out are empty arrays too, not null.
+        {json{{"project", {{"name", "acme/shop"}, {"range_minutes", 60}}}}, {"project"}, ojson::parse(R"({
+            "name": "acme/shop", "range_minutes": 60, "default_service": "", "environment": "",
+            "environments": [], "services": [], "followUps": []
+        })")},
+    };
+    for (const Case& c : cases) {
+        Shop shop;
+        shop.backend.onJSON("GET", kProjectPath, 200, c.answer.dump());
+        std::vector<std::string> args = c.args;
+        args.push_back("--json");
+        EXPECT_EQ(e2e::jsonOutput(shop.env.run(args)), c.expected);
+    }
+}
+
+TEST(ProjectReport, JsonFailuresAreErrorObjectsWithTheSameStatus) {
+    for (const BackendFailure& c : backendFailures()) {
+        Shop shop;
+        shop.backend.onJSON("GET", kProjectPath, c.status, c.body);
+        e2e::expectJsonError(shop.env.run({"project", "--json"}), c.exit, c.message);
+    }
+    e2e::TestEnv bare;
+    e2e::expectJsonError(bare.run({"project", "--minutes=59", "--json"}), 1, "--minutes must be between 60 and 1440");
 }

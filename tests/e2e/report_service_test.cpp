@@ -4,6 +4,7 @@
 
 #include "expected_output.h"
 #include "harness.h"
+#include "json_checks.h"
 
 using e2e::link;
 
@@ -32,6 +33,16 @@ json performance() {
               {"total", {{"requests", 1503}, {"error_rate", 33.333}, {"average", 80.5}, {"response_time", 310},
                          {"downstream", {{"sql", {{"average", 1234}}}, {"http", {{"average", 2}}}}}}},
               {"criteria", {{"service", "web"}, {"environment", "production"}, {"end", "2024-05-01 11:00"}}}}}};
+}
+
+// No slots, no transactions, no requests, no layers.
+json bareReport() {
+    return {{"application",
+             {{"by_time", json::array()},
+              {"by_transactions", json::array()},
+              {"total", {{"requests", 0}, {"error_rate", 0}, {"average", 0}, {"response_time", 0},
+                         {"downstream", nullptr}}},
+              {"criteria", {{"service", "web"}, {"environment", "production"}, {"end", ""}}}}}};
 }
 
 json observations() {
@@ -96,13 +107,7 @@ TEST(ServiceReport, PrintsEverySectionFromTheFourCalls) {
 
 TEST(ServiceReport, EmptySectionsAndAServiceWithoutRequests) {
     Shop shop;
-    json bare = {{"application",
-                  {{"by_time", json::array()},
-                   {"by_transactions", json::array()},
-                   {"total", {{"requests", 0}, {"error_rate", 0}, {"average", 0}, {"response_time", 0},
-                              {"downstream", nullptr}}},
-                   {"criteria", {{"service", "web"}, {"environment", "production"}, {"end", ""}}}}}};
-    shop.serve(bare);
+    shop.serve(bareReport());
     auto r = shop.env.run({"service", "web", "-e", "production"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -180,4 +185,50 @@ TEST(ServiceReport, AFailingFollowUpCallPrintsNothing) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("request failed with status code 500"), std::string::npos) << r.err;
     }
+}
+
+TEST(ServiceReport, JsonHoldsEveryFigureOfTheSections) {
+    Shop shop;
+    shop.serve(performance());
+    auto doc = e2e::jsonOutput(shop.env.run({"service", "acme/shop", "web", "--minutes=90", "--json"}));
+    EXPECT_EQ(doc, nlohmann::ordered_json::parse(R"({
+        "project": "acme/shop", "service": "web", "environment": "production", "range_minutes": 90,
+        "end": "2024-05-01 11:00",
+        "total": {"requests": 1503, "error_rate": 33.333, "average": 81, "response_time": 310,
+                  "downstream": {"http": {"average": 2}, "sql": {"average": 1234}}},
+        "by_time": {
+            "2024-05-01 10:00": {"requests": 0, "failureRatePercent": 0, "average": 0, "percentile_95p": 0,
+                                 "downstream": {"http": {"average": 0}}},
+            "2024-05-01 10:05": {"requests": 3, "failureRatePercent": 33.33, "average": 1234, "percentile_95p": 2000,
+                                 "downstream": {"grpc": {"average": 7}, "sql": {"average": 1}}}},
+        "by_transactions": [
+            {"id": 1204567, "name": "POST /checkout", "requests": 1500, "response_time_average": 842,
+             "response_time_slowest": 1536, "memory": 1536, "impact": 100},
+            {"id": 7, "name": "GET /health", "requests": 0, "response_time_average": 0,
+             "response_time_slowest": 0, "memory": 1048576, "impact": 0.5}],
+        "observations": {"errors": 1, "warnings": 2},
+        "observationsUrl": "https://q.test/o",
+        "openIncidents": 1204,
+        "incidentsUrl": "https://q.test/i",
+        "events": [],
+        "followUps": [
+            ["quillmar", "observation", "list", "acme/shop", "--environment=production", "--service=web"],
+            ["quillmar", "incident", "list", "acme/shop", "--environment=production", "--service=web"],
+            ["quillmar", "event", "list", "acme/shop", "--environment=production", "--service=web", "--minutes=90",
+             "--end=2024-05-01 11:00"],
+            ["quillmar", "transaction", "acme/shop", "<id>"]]
+    })")) << doc.dump(2);
+}
+
+TEST(ServiceReport, JsonOfEmptySectionsKeepsTheShape) {
+    Shop shop;
+    shop.serve(bareReport());
+    auto doc = e2e::jsonOutput(shop.env.run({"service", "web", "-e", "production", "--json"}));
+    EXPECT_EQ(doc["total"]["downstream"], nlohmann::ordered_json::object());
+    EXPECT_EQ(doc["by_time"], nlohmann::ordered_json::object());
+    EXPECT_EQ(doc["by_transactions"], nlohmann::ordered_json::array());
+    EXPECT_EQ(doc["events"], nlohmann::ordered_json::array());
+    EXPECT_EQ(doc["end"], "");
+    ASSERT_EQ(doc["followUps"].size(), 3u) << doc.dump(2);  // no transaction to inspect
+    EXPECT_EQ(doc["followUps"][2].back(), "--minutes=60");
 }

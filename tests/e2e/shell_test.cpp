@@ -18,7 +18,11 @@ const std::string kListHelp =
     "Print a list of all available projects\n\n"
     "USAGE\n  quillmar list [flags]\n\n"
     "DESCRIPTION\n  Print a list of all available projects\n\n"
-    "FLAGS\n    -h, --help   help for list\n\n" +
+    "FLAGS\n"
+    "    -h, --help        help for list\n"
+    "        --jq string   Filter the JSON result with a jq expression; each\n"
+    "                      result on its own line (implies --json).\n"
+    "        --json        Print the result as one JSON document.\n\n" +
     kFooter;
 
 TEST(Shell, VersionPrintsTheVersion) {

@@ -1,11 +1,12 @@
 // `quillmar list`: the accessible projects with their default markers.
-#include <algorithm>
-#include "commands/layers.h"
-#include <cstdio>
 #include <fmt/format.h>
 
+#include "cli/json_output.h"
 #include "cli/root.h"
 #include "commands/common.h"
+#include "commands/layers.h"
+#include "commands/list/json_view.h"
+#include "commands/list/projects.h"
 #include "commands/registry.h"
 #include "term/style.h"
 
@@ -28,12 +29,18 @@ std::string formatProjectListEntry(const std::string& name, const SettingsContex
 
 void list(cli::Invocation& invocation) {
     Output& out = invocation.out;
+    if (cli::jsonRequested(invocation)) {
+        // No notice: a failure is the error object on standard error alone.
+        const GlobalSettings settings = loadSettings();
+        JsonDocument doc = cli::newJsonDocument(invocation);
+        writeProjectListJson(doc, settings, LoadSettingsContext());
+        cli::printJson(invocation, doc);
+        return;
+    }
     GlobalSettings settings = loadSettingsWithNotice(out, SettingsNotice::ListingProjects);
     SettingsContext context = LoadSettingsContext();
 
-    std::vector<std::string> names;
-    for (const auto& [name, app] : settings.Applications) names.push_back(name);
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = sortedProjectNames(settings);
 
     std::string rendered = fmt::format("You currently have the following {} project(s) configured:\n", names.size());
     for (const auto& name : names) rendered += "  - " + formatProjectListEntry(name, context) + "\n";
@@ -47,6 +54,7 @@ void list(cli::Invocation& invocation) {
 void registerListCommand(cli::Command& root) {
     auto command = std::make_unique<cli::Command>("list", "Print a list of all available projects");
     command->handler = list;
+    cli::addJsonFlags(*command);
     cli::addRootCommand(root, "core", std::move(command));
 }
 

@@ -1,4 +1,5 @@
 // The performance reports: `project`, `service` and `transaction`.
+#include "cli/json_output.h"
 #include "cli/root.h"
 #include "commands/layers.h"
 #include "commands/registry.h"
@@ -24,6 +25,7 @@ std::unique_ptr<cli::Command> newProjectCommand() {
         "configured repository or global default project is used.";
     command->args = cli::ArgsRule::atMost(1);
     command->handler = showProject;
+    cli::addJsonFlags(*command);
     command->addStringFlag("environment", 'e', "", kEnvironmentUsage);
     command->addIntFlag("minutes", 0, 60, kMinutesUsage);
     return command;
@@ -43,6 +45,7 @@ std::unique_ptr<cli::Command> newServiceCommand() {
         "repository or global default project is used.";
     command->args = cli::ArgsRule::range(1, 2);
     command->handler = showService;
+    cli::addJsonFlags(*command);
     command->addStringFlag("environment", 'e', "", kEnvironmentUsage);
     command->addIntFlag("minutes", 0, 60, kMinutesUsage);
     return command;
@@ -60,6 +63,7 @@ std::unique_ptr<cli::Command> newTransactionCommand() {
         "the configured repository or global default project is used.";
     command->args = cli::ArgsRule::range(1, 2);
     command->handler = showTransaction;
+    cli::addJsonFlags(*command);
     command->addIntFlag("minutes", 0, 60, kMinutesUsage);
     return command;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "commands/command_line.h"
 #include "term/formats.h"
 
 namespace quillmar::commands {
@@ -25,6 +26,12 @@ std::string formatServicePercentage(double value) {
 std::string formatMillisecondCell(int64_t requests, int64_t milliseconds) {
     if (requests == 0) return "n/a";
     return formatProjectRequestCount(milliseconds) + " ms";
+}
+
+std::string formatPlaceholderCommandLine(const CommandWords& words) {
+    if (words.empty()) return "";
+    const std::string leading = formatCommandLine(CommandWords(words.begin(), words.end() - 1));
+    return leading.empty() ? words.back() : leading + " " + words.back();
 }
 
 std::string formatLayerCell(int64_t averageMs) {

@@ -1,8 +1,10 @@
 // `quillmar project`: the services of a project with their key metrics.
 #include "backend/performance.h"
+#include "cli/json_output.h"
 #include "commands/layers.h"
 #include "commands/common.h"
 #include "commands/report/commands.h"
+#include "commands/report/json_view.h"
 #include "commands/report/project_view.h"
 #include "term/quote.h"
 
@@ -25,6 +27,12 @@ void showProject(cli::Invocation& inv) {
     if (!summary)
         throw backendFailure(summary.error(),
                              {.project = project.name, .missing = "Project " + goQuote(project.name) + " was not found."});
+    if (cli::jsonRequested(inv)) {
+        JsonDocument doc = cli::newJsonDocument(inv);
+        writeProjectJson(doc, *summary);
+        cli::printJson(inv, doc);
+        return;
+    }
     renderProjectSummary(out, *summary);
 }
 

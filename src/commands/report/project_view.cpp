@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <vector>
 
+#include "commands/report/format.h"
 #include "term/formats.h"
 #include "term/quote.h"
 #include "term/style.h"
@@ -14,11 +15,12 @@
 
 namespace quillmar::commands {
 
-namespace {
+std::vector<std::string> sortedEnvironments(const ProjectSummary& summary) {
+    std::vector<std::string> environments(summary.Environments.begin(), summary.Environments.end());
+    std::sort(environments.begin(), environments.end());
+    return environments;
+}
 
-
-
-// The default service first, the others by name.
 std::vector<ProjectMetric> sortedServices(const ProjectSummary& summary) {
     std::vector<ProjectMetric> services(summary.Services.begin(), summary.Services.end());
     std::stable_sort(services.begin(), services.end(), [&](const ProjectMetric& a, const ProjectMetric& b) {
@@ -30,6 +32,8 @@ std::vector<ProjectMetric> sortedServices(const ProjectSummary& summary) {
     });
     return services;
 }
+
+namespace {
 
 void renderProjectMetrics(Output& out, const ProjectSummary& summary) {
     ServiceTable table = newServiceTable({Align::Left, Align::Right, Align::Right});
@@ -44,20 +48,16 @@ void renderProjectMetrics(Output& out, const ProjectSummary& summary) {
     table.render(out);
 }
 
-void renderProjectEnvironments(Output& out, const ProjectSummary& summary) {
-    if (summary.Environments.size() < 2) return;
-    std::vector<std::string> environments(summary.Environments.begin(), summary.Environments.end());
-    std::sort(environments.begin(), environments.end());
-    out.dimLine("Available environments: " + join(environments, ", "));
-    out.dimLine("Query an environment: quillmar project " + shellQuote(summary.Name) +
-                 " --environment=<environment>");
+void renderProjectEnvironments(Output& out, const ProjectSummary& summary, const CommandWords& query) {
+    if (query.empty()) return;
+    out.dimLine("Available environments: " + join(sortedEnvironments(summary), ", "));
+    out.dimLine("Query an environment: " + formatPlaceholderCommandLine(query));
     out.line("");
 }
 
-void renderProjectServiceSuggestion(Output& out, const ProjectSummary& summary) {
-    const std::string service = projectSuggestedService(summary);
-    if (service.empty()) return;
-    out.dimLine("Next: " + projectServiceCommand(summary, service));
+void renderProjectServiceSuggestion(Output& out, const CommandWords& next) {
+    if (next.empty()) return;
+    out.dimLine("Next: " + formatCommandLine(next));
     out.line("");
 }
 
@@ -72,11 +72,20 @@ std::string projectSuggestedService(const ProjectSummary& summary) {
     return smallest ? *smallest : std::string();
 }
 
-std::string projectServiceCommand(const ProjectSummary& summary, const std::string& service) {
-    std::string command = "quillmar service " + shellQuote(summary.Name) + " " + shellQuote(service);
-    if (!summary.Environment.empty()) command += " --environment=" + shellQuote(summary.Environment);
-    if (summary.RangeMinutes != 60) command += " --minutes=" + std::to_string(summary.RangeMinutes);
-    return command;
+CommandWords projectServiceWords(const ProjectSummary& summary, const std::string& service) {
+    CommandWords words{"quillmar", "service", summary.Name, service};
+    if (!summary.Environment.empty()) words.push_back("--environment=" + summary.Environment);
+    if (summary.RangeMinutes != 60) words.push_back("--minutes=" + std::to_string(summary.RangeMinutes));
+    return words;
+}
+
+ProjectFollowUps projectFollowUps(const ProjectSummary& summary) {
+    ProjectFollowUps followUps;
+    if (summary.Environments.size() >= 2)
+        followUps.environmentQuery = {"quillmar", "project", summary.Name, "--environment=<environment>"};
+    const std::string service = projectSuggestedService(summary);
+    if (!service.empty()) followUps.service = projectServiceWords(summary, service);
+    return followUps;
 }
 
 void renderProjectSummary(Output& out, const ProjectSummary& summary) {
@@ -87,8 +96,9 @@ void renderProjectSummary(Output& out, const ProjectSummary& summary) {
     out.line("");
     renderProjectMetrics(out, summary);
     out.line("");
-    renderProjectEnvironments(out, summary);
-    renderProjectServiceSuggestion(out, summary);
+    const ProjectFollowUps followUps = projectFollowUps(summary);
+    renderProjectEnvironments(out, summary, followUps.environmentQuery);
+    renderProjectServiceSuggestion(out, followUps.service);
 }
 
 }  // namespace quillmar::commands

@@ -5,8 +5,10 @@
 #include "backend/incidents.h"
 #include "backend/observations.h"
 #include "backend/performance.h"
+#include "cli/json_output.h"
 #include "commands/common.h"
 #include "commands/report/commands.h"
+#include "commands/report/json_view.h"
 #include "commands/report/service_view.h"
 #include "term/quote.h"
 
@@ -57,6 +59,12 @@ void showService(cli::Invocation& inv) {
 
     ServiceReport report = fetchServiceReport(settings, project, arguments.id, environment, minutes);
     addServiceContext(settings, project.application, minutes, report);
+    if (cli::jsonRequested(inv)) {
+        JsonDocument doc = cli::newJsonDocument(inv);
+        writeServiceJson(doc, report);
+        cli::printJson(inv, doc);
+        return;
+    }
     renderServiceReport(out, report);
 }
 

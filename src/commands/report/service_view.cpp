@@ -48,7 +48,7 @@ void renderServiceEvents(Output& out, const ServiceReport& report) {
 void renderServiceTransactionSuggestions(Output& out, const ServiceReport& report) {
     if (report.CriticalTransactions.empty()) return;
     out.dimLine("Inspect critical transactions:");
-    out.dimLine("  quillmar transaction " + shellQuote(report.Project) + " <id>");
+    out.dimLine("  " + formatPlaceholderCommandLine(serviceTransactionWords(report.Project)));
 }
 
 void renderServiceCriticalTransactions(Output& out, const ServiceReport& report) {
@@ -72,6 +72,10 @@ void renderServiceCriticalTransactions(Output& out, const ServiceReport& report)
 }
 
 }  // namespace
+
+CommandWords serviceTransactionWords(const std::string& project) {
+    return {"quillmar", "transaction", project, "<id>"};
+}
 
 void renderServicePerformance(Output& out, int64_t requests, double failureRate, int64_t averageMs, int64_t percentile95pMs) {
     printCommandSectionTitle(out, "PERFORMANCE");

@@ -6,6 +6,7 @@
 
 #include "term/output.h"
 #include "backend/performance_records.h"
+#include "commands/command_line.h"
 #include "commands/layers.h"
 
 namespace quillmar::commands {
@@ -18,6 +19,9 @@ void renderServicePerformance(Output& out, int64_t requests, double failureRate,
 void renderServiceDownstream(Output& out, const ServiceDownstreamMetrics& downstream);
 // The "TIME SLOTS (n)" section.
 void renderServiceTimeSlots(Output& out, const std::vector<ServiceTimeSlot>& timeSlots);
+
+// "quillmar transaction <project> <id>", the id as a placeholder (the last word).
+CommandWords serviceTransactionWords(const std::string& project);
 
 // Every layer key of any slot, in ascending byte order.
 std::vector<std::string> serviceTimeSlotDownstreamLayers(const std::vector<ServiceTimeSlot>& timeSlots);

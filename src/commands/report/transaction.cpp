@@ -5,9 +5,11 @@
 
 #include "backend/issues.h"
 #include "backend/performance.h"
+#include "cli/json_output.h"
 #include "backend/tracepoints.h"
 #include "commands/common.h"
 #include "commands/report/commands.h"
+#include "commands/report/json_view.h"
 #include "commands/report/transaction_view.h"
 #include "term/quote.h"
 
@@ -65,6 +67,12 @@ void showTransaction(cli::Invocation& inv) {
                                          .TransactionID = id, .CallgraphsOnly = true});
     if (!tracepoints) throw backendFailure(tracepoints.error());
 
+    if (cli::jsonRequested(inv)) {
+        JsonDocument doc = cli::newJsonDocument(inv);
+        writeTransactionJson(doc, report, *traces, errors->Issues, tracepoints->Tracepoints);
+        cli::printJson(inv, doc);
+        return;
+    }
     renderTransactionReport(out, report, *traces, errors->Issues, tracepoints->Tracepoints);
 }
 

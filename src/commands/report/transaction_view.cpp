@@ -9,7 +9,6 @@
 #include "commands/issue/rendering.h"
 #include "commands/relative_time.h"
 #include "commands/report/service_view.h"
-#include "commands/trace/commands_text.h"
 #include "commands/tracepoint/views.h"
 #include "term/formats.h"
 #include "term/quote.h"
@@ -37,6 +36,10 @@ std::string formatCreated(const UtcTime& createdAt) {
 
 }  // namespace
 
+CommandWords transactionErrorListWords(const std::string& project, int64_t transactionID) {
+    return {"quillmar", "error", "list", project, "--transaction", std::to_string(transactionID)};
+}
+
 std::vector<IssueSummary> latestTransactionErrors(const std::vector<IssueSummary>& errors) {
     std::vector<IssueSummary> latest = errors;
     std::stable_sort(latest.begin(), latest.end(), occurredLater);
@@ -53,8 +56,8 @@ void renderTransactionErrors(Output& out, const std::vector<IssueSummary>& error
         if (i > 0) out.line("");
         renderIssueListItem(out, i + 1, latest[i], errorRendering);
     }
-    out.dimLine(fmt::format("List all errors for this transaction: quillmar error list {} --transaction {}",
-                             shellQuote(project), transactionID));
+    out.dimLine("List all errors for this transaction: " +
+                formatCommandLine(transactionErrorListWords(project, transactionID)));
 }
 
 void renderTransactionTracepoints(Output& out, const wire::List<Tracepoint>& tracepoints, const std::string& project) {
@@ -83,7 +86,7 @@ void renderTransactionTraces(Output& out, const std::vector<TransactionTrace>& t
                          trace.Title});
     }
     table.render(out);
-    out.dimLine("Inspect a trace: " + formatTraceShowCommand(traces.front().ID));
+    out.dimLine("Inspect a trace: " + formatCommandLine(traceShowWords(traces.front().ID)));
 }
 
 void renderTransactionReport(Output& out, const TransactionReport& report, const std::vector<TransactionTrace>& traces,

@@ -9,6 +9,7 @@
 #include "backend/issue_records.h"
 #include "backend/performance_records.h"
 #include "backend/tracepoint_records.h"
+#include "commands/command_line.h"
 #include "commands/layers.h"
 
 namespace quillmar::commands {
@@ -18,6 +19,9 @@ void renderTransactionReport(Output& out, const TransactionReport& report, const
 
 // The three most recent errors, newest first (ties keep the backend's order).
 std::vector<IssueSummary> latestTransactionErrors(const std::vector<IssueSummary>& errors);
+
+// "quillmar error list <project> --transaction <id>".
+CommandWords transactionErrorListWords(const std::string& project, int64_t transactionID);
 
 void renderTransactionErrors(Output& out, const std::vector<IssueSummary>& errors, const std::string& project,
                              int64_t transactionID);

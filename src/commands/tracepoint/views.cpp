@@ -34,8 +34,12 @@ std::string formatCreatedPhrase(const UtcTime& createdAt) {
 
 }  // namespace
 
+CommandWords tracepointShowWords(const std::string& project, int64_t id) {
+    return {"quillmar", "tracepoint", "show", project, std::to_string(id)};
+}
+
 std::string tracepointShowCommand(const std::string& project, int64_t id) {
-    return "quillmar tracepoint show " + shellQuote(project) + " " + std::to_string(id);
+    return formatCommandLine(tracepointShowWords(project, id));
 }
 
 std::string tracepointListCommand(const std::string& project, const std::string& service,

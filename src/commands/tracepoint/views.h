@@ -6,12 +6,15 @@
 
 #include "term/output.h"
 #include "backend/tracepoint_records.h"
+#include "commands/command_line.h"
+#include "commands/trace/commands_text.h"
 #include "commands/layers.h"
 
 namespace quillmar::commands {
 
 // "quillmar tracepoint show <project> <id>"
 std::string tracepointShowCommand(const std::string& project, int64_t id);
+CommandWords tracepointShowWords(const std::string& project, int64_t id);
 // "quillmar tracepoint list <project> [--environment=..] [--service=..] --page=N"
 std::string tracepointListCommand(const std::string& project, const std::string& service,
                                   const std::string& environment, int64_t page);
