@@ -3,26 +3,41 @@
 
 #include <cstdio>
 
+#include "commands/command_line.h"
 #include "term/fields.h"
-#include "term/quote.h"
 #include "term/style.h"
 #include "util/strings.h"
 
 namespace quillmar::commands {
 
+CommandWords eventShowWords(const std::string& project, int64_t id) {
+    return {"quillmar", "event", "show", project, std::to_string(id)};
+}
+
 std::string eventShowCommand(const std::string& project, int64_t id) {
-    return "quillmar event show " + shellQuote(project) + " " + std::to_string(id);
+    return formatCommandLine(eventShowWords(project, id));
+}
+
+CommandWords eventListWords(const std::string& project, const std::string& service, const std::string& environment,
+                            int64_t minutes, int64_t page, const std::string& rangeEnd) {
+    CommandWords words{"quillmar", "event", "list", project};
+    if (!environment.empty()) words.push_back("--environment=" + environment);
+    if (!service.empty()) words.push_back("--service=" + service);
+    words.push_back("--minutes=" + std::to_string(minutes));
+    if (!rangeEnd.empty()) words.push_back("--end=" + rangeEnd);
+    if (page >= 2) words.push_back("--page=" + std::to_string(page));
+    return words;
 }
 
 std::string eventListCommand(const std::string& project, const std::string& service, const std::string& environment,
                              int64_t minutes, int64_t page, const std::string& rangeEnd) {
-    std::string command = "quillmar event list " + shellQuote(project);
-    if (!environment.empty()) command += " --environment=" + shellQuote(environment);
-    if (!service.empty()) command += " --service=" + shellQuote(service);
-    command += " --minutes=" + std::to_string(minutes);
-    if (!rangeEnd.empty()) command += " --end=" + shellQuote(rangeEnd);
-    if (page >= 2) command += " --page=" + std::to_string(page);
-    return command;
+    return formatCommandLine(eventListWords(project, service, environment, minutes, page, rangeEnd));
+}
+
+std::optional<CommandWords> eventNextPageWords(const EventList& list) {
+    if (!list.Pagination.HasMore) return std::nullopt;
+    return eventListWords(list.Project, list.Service, list.Environment, list.RangeMinutes, list.Pagination.Page + 1,
+                          list.RangeEnd);
 }
 
 std::string formatEventDate(const std::string& date) {
@@ -57,10 +72,8 @@ void renderEventItems(Output& out, const EventList& list) {
         out.write(rendered);
     }
     for (const auto& event : list.Events) renderEventItem(out, list, event);
-    if (list.Pagination.HasMore) {
-        std::string next = eventListCommand(list.Project, list.Service, list.Environment, list.RangeMinutes,
-                                            list.Pagination.Page + 1, list.RangeEnd);
-        std::string rendered = terminalDim("Next page: " + next) + "\n";
+    if (auto next = eventNextPageWords(list)) {
+        std::string rendered = terminalDim("Next page: " + formatCommandLine(*next)) + "\n";
         out.write(rendered);
     }
 }

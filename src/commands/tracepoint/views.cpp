@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 #include <vector>
 
+#include "commands/command_line.h"
 #include "commands/relative_time.h"
 #include "term/fields.h"
 #include "term/formats.h"
-#include "term/quote.h"
 #include "term/style.h"
 #include "term/table.h"
 
@@ -16,14 +16,12 @@ namespace quillmar::commands {
 
 namespace {
 
-
-
 std::string formatTracepointTransaction(const TracepointTransaction& transaction) {
     if (transaction.Name.empty() || transaction.Name == transaction.Identifier) return transaction.Identifier;
     return transaction.Identifier + " (" + transaction.Name + ")";
 }
 
-std::string traceShowCommand(const std::string& traceID) { return "quillmar trace show -- " + shellQuote(traceID); }
+std::string traceShowCommand(const std::string& traceID) { return formatCommandLine(traceShowWords(traceID)); }
 
 std::string formatMilliseconds(int64_t ms) { return formatProjectRequestCount(ms) + " ms"; }
 
@@ -34,16 +32,29 @@ std::string formatCreatedPhrase(const UtcTime& createdAt) {
 
 }  // namespace
 
-std::string tracepointShowCommand(const std::string& project, int64_t id) {
-    return "quillmar tracepoint show " + shellQuote(project) + " " + std::to_string(id);
+CommandWords tracepointShowWords(const std::string& project, int64_t id) {
+    return {"quillmar", "tracepoint", "show", project, std::to_string(id)};
 }
 
-std::string tracepointListCommand(const std::string& project, const std::string& service,
-                                  const std::string& environment, int64_t page) {
-    std::string command = "quillmar tracepoint list " + shellQuote(project);
-    if (!environment.empty()) command += " --environment=" + shellQuote(environment);
-    if (!service.empty()) command += " --service=" + shellQuote(service);
-    return command + " --page=" + std::to_string(page);
+std::string tracepointShowCommand(const std::string& project, int64_t id) {
+    return formatCommandLine(tracepointShowWords(project, id));
+}
+
+CommandWords tracepointListWords(const std::string& project, const std::string& service,
+                                 const std::string& environment, int64_t page) {
+    CommandWords words{"quillmar", "tracepoint", "list", project};
+    if (!environment.empty()) words.push_back("--environment=" + environment);
+    if (!service.empty()) words.push_back("--service=" + service);
+    words.push_back("--page=" + std::to_string(page));
+    return words;
+}
+
+CommandWords traceShowWords(const std::string& traceID) { return {"quillmar", "trace", "show", "--", traceID}; }
+
+std::optional<CommandWords> tracepointNextPageWords(const TracepointList& list) {
+    const TracepointPagination& pagination = list.Pagination;
+    if (pagination.Page >= pagination.TotalPages) return std::nullopt;
+    return tracepointListWords(list.Project, list.Service, list.Environment, pagination.Page + 1);
 }
 
 std::string formatTracepointTime(const UtcTime& time) {
@@ -66,9 +77,7 @@ void renderTracepointList(Output& out, const TracepointList& list) {
     }
     out.dimLine(fmt::format("Page {} of {} \u00b7 {} tracepoints", pagination.Page, pagination.TotalPages,
                              formatProjectRequestCount(pagination.TotalItems)));
-    if (pagination.Page < pagination.TotalPages)
-        out.dimLine("Next page: " +
-                     tracepointListCommand(list.Project, list.Service, list.Environment, pagination.Page + 1));
+    if (auto next = tracepointNextPageWords(list)) out.dimLine("Next page: " + formatCommandLine(*next));
     if (!list.URL.empty()) out.dimLine("Tracepoint screen: " + terminalURL(list.URL));
     out.line("");
 }

@@ -2,8 +2,10 @@
 // What the tracepoint commands print, and the follow-up commands they
 // suggest (the transaction report points at tracepoints the same way).
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "term/json_document.h"
 #include "term/output.h"
 #include "backend/tracepoint_records.h"
 #include "commands/layers.h"
@@ -11,10 +13,16 @@
 namespace quillmar::commands {
 
 // "quillmar tracepoint show <project> <id>"
+CommandWords tracepointShowWords(const std::string& project, int64_t id);
 std::string tracepointShowCommand(const std::string& project, int64_t id);
 // "quillmar tracepoint list <project> [--environment=..] [--service=..] --page=N"
-std::string tracepointListCommand(const std::string& project, const std::string& service,
-                                  const std::string& environment, int64_t page);
+CommandWords tracepointListWords(const std::string& project, const std::string& service,
+                                 const std::string& environment, int64_t page);
+// "quillmar trace show -- <id>"
+CommandWords traceShowWords(const std::string& traceID);
+
+// The list command of the page after this one, when there is one.
+std::optional<CommandWords> tracepointNextPageWords(const TracepointList& list);
 
 // "2024-05-01 12:00:00 UTC (3 hours ago)", or "n/a" for the zero time.
 std::string formatTracepointTime(const UtcTime& time);
