@@ -1,22 +1,22 @@
 #include "commands/command_line.h"
 
 #include "term/quote.h"
-#include "util/strings.h"
 
 namespace quillmar::commands {
 
 std::string formatCommandLine(const term::CommandWords& words) {
     std::string line;
-    bool afterOptions = false;
+    bool optionsEnded = false;
     for (const std::string& word : words) {
         if (!line.empty()) line += ' ';
         const size_t equals = word.find('=');
-        if (!afterOptions && startsWith(word, "--") && equals != std::string::npos) {
-            line += word.substr(0, equals + 1) + shellQuote(word.substr(equals + 1));
+        if (!optionsEnded && word.starts_with("--") && equals != std::string::npos) {
+            line.append(word, 0, equals + 1);
+            line += shellQuote(std::string_view(word).substr(equals + 1));
         } else {
             line += shellQuote(word);
         }
-        if (word == "--") afterOptions = true;
+        if (word == "--") optionsEnded = true;
     }
     return line;
 }

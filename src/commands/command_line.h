@@ -1,16 +1,16 @@
 #pragma once
-// Follow-up commands are derived once, as the words of their command line:
-// --json hands out the words, the text views print the line they make.
+// Follow-up commands are built once, as the words of their command line: the
+// JSON views print the words, the text views the line this joins them into.
 #include <string>
 
-#include "term/json_document.h"
 #include "commands/layers.h"
+#include "term/json_document.h"
 
 namespace quillmar::commands {
 
-// The words joined by blanks, each shell-quoted, except that an option word
-// "--name=value" keeps "--name=" bare and quotes only its value
-// (--end='2024-05-01 11:00'). Words after a bare "--" are quoted whole.
+// The words separated by spaces, each quoted with shellQuote, except that an
+// option word "--name=value" keeps "--name=" bare and quotes only its value
+// ("--end='2024-05-01 10:00'"). Words after a bare "--" are all arguments.
 std::string formatCommandLine(const term::CommandWords& words);
 
 }  // namespace quillmar::commands

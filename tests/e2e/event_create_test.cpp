@@ -5,6 +5,7 @@
 
 #include "expected_output.h"
 #include "harness.h"
+#include "json_checks.h"
 
 using e2e::FakeBackend;
 using e2e::errorLine;
@@ -13,6 +14,8 @@ using e2e::TestEnv;
 namespace {
 
 const std::string kEventsPath = "/apps/api/acme/myproject42/events";
+// A created event whose environment and service need escaping in its link.
+const std::string kCreatedAnswer = R"({"id":17,"name":"myproject42","service":"api gateway","environment":"prod&eu"})";
 
 struct CreateBed {
     FakeBackend backend;
@@ -26,8 +29,7 @@ struct CreateBed {
 
 TEST(EventCreate, SendsTheEventAndLinksToIt) {
     CreateBed bed;
-    bed.backend.onJSON("POST", kEventsPath, 201,
-                       R"({"id":17,"name":"myproject42","service":"api gateway","environment":"prod&eu"})");
+    bed.backend.onJSON("POST", kEventsPath, 201, kCreatedAnswer);
 
     auto r = bed.env.run({"event", "create", "acme/myproject42", "release", "Deployed v1.7.5"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -40,6 +42,33 @@ TEST(EventCreate, SendsTheEventAndLinksToIt) {
     EXPECT_EQ(sent[0].headers.at("authorization"), "Bearer test-token");
     EXPECT_EQ(sent[0].body, R"({"name":"Deployed v1.7.5","description":"","type":"release","environment":"production",)"
                             R"("service":"","compareAfterMinutes":90,"options":null})");
+}
+
+TEST(EventCreate, JsonCarriesTheCreatedEventAndItsLink) {
+    CreateBed bed;
+    bed.backend.onJSON("POST", kEventsPath, 201, kCreatedAnswer);
+    nlohmann::json doc =
+        e2e::jsonOutput(bed.env.run({"event", "create", "acme/myproject42", "release", "Deployed v1.7.5", "--json"}));
+    EXPECT_EQ(doc, nlohmann::json({{"id", 17},
+                                   {"name", "myproject42"},
+                                   {"service", "api gateway"},
+                                   {"environment", "prod&eu"},
+                                   {"url", bed.backend.base() +
+                                               "/o/myproject42/issues/release?error=17&env=prod%26eu&s=api+gateway"}}));
+    EXPECT_EQ(bed.backend.requestsTo(kEventsPath).size(), 1u);
+}
+
+// The import hints of the text view are left out: standard output stays empty.
+TEST(EventCreate, JsonFailuresCarryNoImportHints) {
+    CreateBed bed;
+    e2e::expectJsonError(bed.env.run({"event", "create", "Acme/MyProject42", "release", "v2", "--json"}), 12,
+                         "Failed to fetch project settings");
+    TestEnv bare;
+    e2e::expectJsonError(bare.run({"event", "create", "acme/shop", "release", "v2", "--json"}), 10,
+                         "Cannot find settings file");
+    bed.backend.onJSON("POST", kEventsPath, 422, R"({"msg":"Title is too long"})");
+    e2e::expectJsonError(bed.env.run({"event", "create", "acme/myproject42", "release", "v2", "--json"}), 1,
+                         "'Create Event' request failed\nServer Response [422]: Title is too long");
 }
 
 TEST(EventCreate, FlagsAndDescriptionArgument) {

@@ -4,6 +4,7 @@
 
 #include "expected_output.h"
 #include "harness.h"
+#include "json_checks.h"
 
 using e2e::FakeBackend;
 using e2e::errorLine;
@@ -28,19 +29,32 @@ nlohmann::json criteria(const std::string& service = "web", const std::string& e
             {"service", service},     {"end", end}};
 }
 
+// Page 2 of a range ending at 2024-05-01 10:00, with more to come.
+nlohmann::json middlePage() {
+    return {{"events",
+             {{{"id", 41}, {"type", "release"}, {"name", "Deployed v2.4.0"}, {"event_date", "2024-05-01 09:12:00"},
+               {"service", "web"}, {"app_link", kLink}},
+              {{"id", 40}, {"type", "marker"}, {"name", "Cache warmup"}, {"event_date", "  "}, {"service", "__all"}}}},
+            {"criteria", criteria("web", "2024-05-01 10:00")},
+            {"pagination", {{"page", 2}, {"has_more", true}}}};
+}
+const std::vector<std::string> kMiddlePageFlags{"--service=web", "-e", "production", "--minutes=90", "--page=2",
+                                                "--end=2024-05-01 10:00"};
+
+// Nothing on the first page of the last 24 hours, yet more pages.
+nlohmann::json emptyFirstPage() {
+    return {{"events", nlohmann::json::array()},
+            {"criteria", criteria("")},
+            {"pagination", {{"page", 1}, {"has_more", true}}}};
+}
+
 TEST(EventList, PrintsEventsWithInspectAndNextPageCommands) {
     ListBed bed;
-    nlohmann::json answer = {
-        {"events",
-         {{{"id", 41}, {"type", "release"}, {"name", "Deployed v2.4.0"}, {"event_date", "2024-05-01 09:12:00"},
-           {"service", "web"}, {"app_link", kLink}},
-          {{"id", 40}, {"type", "marker"}, {"name", "Cache warmup"}, {"event_date", "  "}, {"service", "__all"}}}},
-        {"criteria", criteria("web", "2024-05-01 10:00")},
-        {"pagination", {{"page", 2}, {"has_more", true}}}};
-    bed.backend.onJSON("GET", kEventsPath, 200, answer.dump());
+    bed.backend.onJSON("GET", kEventsPath, 200, middlePage().dump());
 
-    auto r = bed.env.run({"event", "list", "--service=web", "-e", "production", "--minutes=90", "--page=2",
-                          "--end=2024-05-01 10:00"});
+    std::vector<std::string> args{"event", "list"};
+    args.insert(args.end(), kMiddlePageFlags.begin(), kMiddlePageFlags.end());
+    auto r = bed.env.run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "\nQuillmar Events\n\n"
@@ -71,10 +85,7 @@ TEST(EventList, PrintsEventsWithInspectAndNextPageCommands) {
 
 TEST(EventList, EmptyFirstPageWithDefaults) {
     ListBed bed;
-    nlohmann::json answer = {{"events", nlohmann::json::array()},
-                             {"criteria", criteria("")},
-                             {"pagination", {{"page", 1}, {"has_more", true}}}};
-    bed.backend.onJSON("GET", kEventsPath, 200, answer.dump());
+    bed.backend.onJSON("GET", kEventsPath, 200, emptyFirstPage().dump());
     bed.env.env["NO_COLOR"] = "";
 
     auto r = bed.env.run({"events", "list", "acme/shop"});
@@ -93,6 +104,62 @@ TEST(EventList, EmptyFirstPageWithDefaults) {
     auto sent = bed.backend.requestsTo(kEventsPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].query, "m=1440&page=1");
+}
+
+TEST(EventList, JsonCarriesTheRangeTheEventsAndTheTextViewsFollowUps) {
+    using nlohmann::json;
+    std::vector<std::string> middle{"event", "list", "--json"};
+    middle.insert(middle.end(), kMiddlePageFlags.begin(), kMiddlePageFlags.end());
+    struct Case {
+        json answer;
+        std::vector<std::string> args;
+        json header;  // project, environment, service, minutes, end, page, hasMore
+        json ids;
+        json followUps;
+    };
+    const std::vector<Case> cases{
+        {middlePage(), middle,
+         {{"project", "acme/shop"}, {"environment", "production"}, {"service", "web"}, {"minutes", 90},
+          {"end", "2024-05-01T10:00:00Z"}, {"page", 2}, {"hasMore", true}},
+         {41, 40},
+         {{"quillmar", "event", "show", "acme/shop", "41"},
+          {"quillmar", "event", "show", "acme/shop", "40"},
+          {"quillmar", "event", "list", "acme/shop", "--environment=production", "--service=web", "--minutes=90",
+           "--end=2024-05-01 10:00", "--page=3"}}},
+        {emptyFirstPage(), {"events", "list", "acme/shop", "--json"},
+         {{"project", "acme/shop"}, {"environment", "production"}, {"service", ""}, {"minutes", 1440},
+          {"end", nullptr}, {"page", 1}, {"hasMore", true}},
+         json::array(),
+         {{"quillmar", "event", "list", "acme/shop", "--environment=production", "--minutes=1440", "--page=2"}}},
+    };
+    for (const auto& c : cases) {
+        ListBed bed;
+        bed.backend.onJSON("GET", kEventsPath, 200, c.answer.dump());
+        json doc = e2e::jsonOutput(bed.env.run(c.args));
+        ASSERT_TRUE(doc.is_object());
+        for (const auto& [key, value] : c.header.items()) EXPECT_EQ(doc[key], value) << key;
+        ASSERT_TRUE(doc["events"].is_array());
+        json ids = json::array();
+        for (const auto& event : doc["events"]) ids.push_back(event["id"]);
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(doc["followUps"], c.followUps);
+    }
+}
+
+// The blocks' values are the records' own: the date as delivered, "__all"
+// where the text says "All", the link under its wire key.
+TEST(EventList, JsonEventsKeepTheirWireMembers) {
+    ListBed bed;
+    bed.backend.onJSON("GET", kEventsPath, 200, middlePage().dump());
+    std::vector<std::string> args{"event", "list", "--json"};
+    args.insert(args.end(), kMiddlePageFlags.begin(), kMiddlePageFlags.end());
+    nlohmann::json doc = e2e::jsonOutput(bed.env.run(args));
+    ASSERT_EQ(doc["events"].size(), 2u);
+    EXPECT_EQ(doc["events"][0]["type"], "release");
+    EXPECT_EQ(doc["events"][0]["name"], "Deployed v2.4.0");
+    EXPECT_EQ(doc["events"][0]["event_date"], "2024-05-01 09:12:00");
+    EXPECT_EQ(doc["events"][0]["app_link"], kLink);
+    EXPECT_EQ(doc["events"][1]["service"], "__all");
 }
 
 TEST(EventList, FlagsAreCheckedBeforeAnythingIsRead) {

@@ -5,6 +5,7 @@
 
 #include "expected_output.h"
 #include "harness.h"
+#include "json_checks.h"
 
 using e2e::FakeBackend;
 using e2e::errorLine;
@@ -44,8 +45,8 @@ nlohmann::json baseEvent() {
             {"service", "web"}};
 }
 
-TEST(EventShow, FullComparisonAndAnalysis) {
-    ShowBed bed;
+// An event with every section of the analysis.
+nlohmann::json fullEvent() {
     nlohmann::json event = baseEvent();
     event["event_ended"] = "2024-05-01 10:42:00";
     event["app_link"] = kLink;
@@ -75,7 +76,12 @@ TEST(EventShow, FullComparisonAndAnalysis) {
            {"occurrenceChange", 100}, {"duration", 820.5}, {"previousDuration", nullptr}}}},
         {"release_count", 2},
         {"newest_release", ""}};
-    bed.answer("41", event);
+    return event;
+}
+
+TEST(EventShow, FullComparisonAndAnalysis) {
+    ShowBed bed;
+    bed.answer("41", fullEvent());
 
     auto r = bed.env.run({"event", "show", "acme/shop", "41"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -160,6 +166,70 @@ TEST(EventShow, FullComparisonAndAnalysis) {
               "Releases:       2\n"
               "Newest release: n/a\n"
               "\n");
+}
+
+TEST(EventShow, JsonCarriesTheEventItsComparisonAndTheViewsChanges) {
+    using nlohmann::json;
+    ShowBed bed;
+    bed.answer("41", fullEvent());
+    json doc = e2e::jsonOutput(bed.env.run({"event", "show", "acme/shop", "41", "--json"}));
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ(doc["project"], "acme/shop");
+    EXPECT_EQ(doc["id"], 41);
+    EXPECT_EQ(doc["type"], "release");
+    EXPECT_EQ(doc["name"], "Deployed v2.4.0");
+    EXPECT_EQ(doc["environment"], "production");
+    EXPECT_EQ(doc["service"], "web");
+    EXPECT_EQ(doc["event_date"], "2024-05-01 09:12:00");
+    EXPECT_EQ(doc["event_ended"], "2024-05-01 10:42:00");
+    EXPECT_EQ(doc["app_link"], kLink);
+
+    // The comparison is the record as received.
+    const json sent = fullEvent()["comparison"];
+    const json& comparison = doc["comparison"];
+    for (const char* key : {"status", "before", "after", "related_services", "degraded_transactions",
+                            "downstream_layers", "release_count", "newest_release"})
+        EXPECT_EQ(comparison[key], sent[key]) << key;
+    EXPECT_EQ(comparison["improved_transactions"][0]["averageResponseChange"], -10.5);
+    EXPECT_EQ(comparison["errors"][0]["errorId"], "err-1");
+    EXPECT_EQ(comparison["slow_sql"][0]["duration"], 820.5);
+
+    // The CHANGE column and the layers' changes exist only in the view.
+    const json& changes = doc["comparisonChanges"];
+    EXPECT_EQ(changes["p95ChangePercent"], 25);
+    EXPECT_EQ(changes["averageResponseChangePercent"], 0);
+    EXPECT_EQ(changes["phpChangePercent"], -25);
+    EXPECT_NEAR(changes["requestsPerMinuteChangePercent"].get<double>(), -1.4583, 1e-4);
+    EXPECT_EQ(changes["failureRateChangePp"], 1.5);
+    EXPECT_EQ(changes["downstreamLayers"],
+              json({{{"type", "sql"}, {"changePercent", 50}}, {{"type", "redis"}, {"changePercent", nullptr}}}));
+}
+
+TEST(EventShow, JsonWithoutComparison) {
+    ShowBed bed;
+    bed.answer("41", baseEvent());
+    nlohmann::json doc = e2e::jsonOutput(bed.env.run({"event", "show", "acme/shop", "41", "--json"}));
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ(doc["id"], 41);
+    EXPECT_FALSE(doc.contains("comparison"));
+    EXPECT_FALSE(doc.contains("event_ended"));
+    EXPECT_TRUE(doc["comparisonChanges"].is_null());
+}
+
+TEST(EventShow, JsonFailuresGoToStandardError) {
+    struct Case {
+        int httpStatus;
+        int exitStatus;
+        std::string message;
+    } cases[] = {
+        {404, 1, "Event \"41\" was not found for project \"acme/shop\"."},
+        {500, 10, "Event request failed with status code 500"},
+    };
+    for (const auto& c : cases) {
+        ShowBed bed;
+        bed.backend.onJSON("GET", "/apps/api/acme/shop/events/41", c.httpStatus, "{}");
+        e2e::expectJsonError(bed.env.run({"event", "show", "acme/shop", "41", "--json"}), c.exitStatus, c.message);
+    }
 }
 
 TEST(EventShow, PartialComparisons) {

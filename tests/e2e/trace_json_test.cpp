@@ -104,7 +104,5 @@ TEST(TraceJson, JqSelectsFromTheTrace) {
     serveTrace(s.backend, traceBody());
     auto r = s.env.run({"trace", "show", "--jq", ".spans | max_by(.self_time_us) | .id, .self_time_us", "--", "abc123"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "sp-1
-20000
-");
+    EXPECT_EQ(r.out, "sp-1\n20000\n");
 }

@@ -5,6 +5,7 @@
 
 #include "expected_output.h"
 #include "harness.h"
+#include "json_checks.h"
 
 using e2e::FakeBackend;
 using e2e::errorLine;
@@ -14,6 +15,8 @@ using nlohmann::json;
 namespace {
 
 const std::string kRulePath = "/apps/api/acme/shop/tracepoint-rule";
+// A created rule whose reference needs no escaping in the traces link.
+const std::string kCreatedAnswer = R"({"status":200,"id":9,"referenceId":"ab/c&d"})";
 
 struct CreateBed {
     FakeBackend backend;
@@ -38,7 +41,7 @@ std::string createdOutput(const std::string& base, const std::string& referenceI
 
 TEST(TracepointCreate, SendsTheRuleAndLinksToItsTraces) {
     CreateBed bed;
-    bed.backend.onJSON("POST", kRulePath, 200, R"({"status":200,"id":9,"referenceId":"ab/c&d"})");
+    bed.backend.onJSON("POST", kRulePath, 200, kCreatedAnswer);
     auto r = bed.create({"acme/shop", "GET /search"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, createdOutput(bed.backend.base(), "ab/c&d"));
@@ -54,6 +57,32 @@ TEST(TracepointCreate, SendsTheRuleAndLinksToItsTraces) {
               R"("notificationIntegrations":{},"duration":60,"transaction":"GET /search","env":"production","s":"",)"
               R"("enableCallgraph":false,"callgraphDuration":0})"
               "\n");
+}
+
+TEST(TracepointCreate, JsonCarriesTheCreatedRuleAndItsLinks) {
+    CreateBed bed;
+    bed.backend.onJSON("POST", kRulePath, 200, kCreatedAnswer);
+    nlohmann::json doc = e2e::jsonOutput(bed.create({"acme/shop", "GET /search", "--json"}));
+    const std::string project = bed.backend.base() + "/o/acme/shop";
+    EXPECT_EQ(doc, nlohmann::json({{"status", 200},
+                                   {"msg", ""},
+                                   {"error", false},
+                                   {"id", 9},
+                                   {"referenceId", "ab/c&d"},
+                                   {"summaryUrl", project + "/traces/boosts"},
+                                   {"tracesUrl", project + "/traces?cid=ab/c&d"}}));
+    EXPECT_EQ(bed.backend.requestsTo(kRulePath).size(), 1u);
+}
+
+// The import hints of the text view are left out: standard output stays empty.
+TEST(TracepointCreate, JsonFailuresCarryNoImportHints) {
+    CreateBed bed;
+    e2e::expectJsonError(bed.create({"Acme/Shop", "search", "--json"}), 12, "Failed to fetch application settings");
+    TestEnv bare;
+    e2e::expectJsonError(bare.run({"tracepoint", "create", "acme/shop", "search", "--json"}), 10,
+                         "Cannot find settings file");
+    bed.backend.onJSON("POST", kRulePath, 200, R"({"status":403,"msg":"Tracepoint limit reached"})");
+    e2e::expectJsonError(bed.create({"acme/shop", "search", "--json"}), 1, "Tracepoint limit reached");
 }
 
 TEST(TracepointCreate, FlagsShapeTheRequest) {

@@ -2,6 +2,7 @@
 // made before anything is read, and how backend answers become messages.
 #include <gtest/gtest.h>
 
+#include "json_checks.h"
 #include "tracepoint_fixture.h"
 
 using namespace tracepoint_e2e;
@@ -15,12 +16,21 @@ json listAnswer(json tracepoints, json pagination, json echo = criteria(), std::
     return answer;
 }
 
+// Page 2 of 3, asked for without filters: the backend's echo fills them in.
+json middlePage() {
+    return listAnswer({searchTracepoint(), bareTracepoint()}, {{"page", 2}, {"total_pages", 3}, {"total_items", 1234}},
+                      criteria(), "https://q.test/tracepoints");
+}
+
+// The last page, with nothing left on it.
+json emptyLastPage() {
+    return listAnswer(json::array(), {{"page", 3}, {"total_pages", 3}, {"total_items", 1234}},
+                      criteria("worker", "staging"));
+}
+
 TEST(TracepointList, PrintsThePageWithEchoedFiltersInTheNextPageHint) {
     Backend bed;
-    bed.answerList(200, listAnswer({searchTracepoint(), bareTracepoint()},
-                                   {{"page", 2}, {"total_pages", 3}, {"total_items", 1234}}, criteria(),
-                                   "https://q.test/tracepoints")
-                            .dump());
+    bed.answerList(200, middlePage().dump());
     auto r = bed.env.run({"tracepoints", "list", "--page=2"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -46,9 +56,7 @@ TEST(TracepointList, PrintsThePageWithEchoedFiltersInTheNextPageHint) {
 
 TEST(TracepointList, EmptyLastPage) {
     Backend bed;
-    bed.answerList(200, listAnswer(json::array(), {{"page", 3}, {"total_pages", 3}, {"total_items", 1234}},
-                                   criteria("worker", "staging"))
-                            .dump());
+    bed.answerList(200, emptyLastPage().dump());
     auto r = bed.env.run({"tracepoint", "list", "acme/shop", "--page=3", "-s", "worker", "-e", "staging"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -59,6 +67,61 @@ TEST(TracepointList, EmptyLastPage) {
               "Page 3 of 3 \u00b7 1,234 tracepoints\n"
               "\n");
     EXPECT_EQ(bed.backend.requestsTo(kListPath).at(0).query, "env=staging&page=3&s=worker");
+}
+
+TEST(TracepointList, JsonCarriesThePageAndTheTextViewsFollowUps) {
+    struct Case {
+        json answer;
+        std::vector<std::string> args;
+        json ids;
+        json url;
+        json followUps;
+    };
+    const std::vector<Case> cases{
+        {middlePage(), {"tracepoints", "list", "--page=2", "--json"}, {4711, 12}, "https://q.test/tracepoints",
+         {{"quillmar", "tracepoint", "show", "acme/shop", "4711"},
+          {"quillmar", "tracepoint", "list", "acme/shop", "--environment=production", "--service=web", "--page=3"}}},
+        {emptyLastPage(), {"tracepoint", "list", "acme/shop", "--page=3", "-s", "worker", "-e", "staging", "--json"},
+         json::array(), nullptr, json::array()},
+    };
+    for (const auto& c : cases) {
+        Backend bed;
+        bed.answerList(200, c.answer.dump());
+        json doc = e2e::jsonOutput(bed.env.run(c.args));
+        ASSERT_TRUE(doc.is_object());
+        const json& echo = c.answer["criteria"];
+        EXPECT_EQ(doc["project"], "acme/shop");
+        EXPECT_EQ(doc["environment"], echo["environment"]);
+        EXPECT_EQ(doc["service"], echo["service"]);
+        EXPECT_EQ(doc["page"], c.answer["pagination"]["page"]);
+        EXPECT_EQ(doc["totalPages"], 3);
+        EXPECT_EQ(doc["totalItems"], 1234);
+        ASSERT_TRUE(doc["tracepoints"].is_array());
+        json ids = json::array();
+        for (const auto& tracepoint : doc["tracepoints"]) ids.push_back(tracepoint["id"]);
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(doc["url"], c.url);
+        EXPECT_EQ(doc["followUps"], c.followUps);
+    }
+}
+
+// The table's cells come from the records: times as RFC 3339 (null for
+// none) where the text says "3 hours ago" or "n/a".
+TEST(TracepointList, JsonTracepointsKeepTheirWireMembers) {
+    Backend bed;
+    bed.answerList(200, middlePage().dump());
+    auto doc = e2e::jsonOutput(bed.env.run({"tracepoints", "list", "--page=2", "--json"}));
+    ASSERT_EQ(doc["tracepoints"].size(), 2u);
+    const auto& search = doc["tracepoints"][0];
+    EXPECT_EQ(search["created_at"], rfc3339At(-3 * 3600));
+    EXPECT_EQ(search["status"], "active");
+    EXPECT_EQ(search["generated_by"], "cli");
+    EXPECT_EQ(search["transaction"]["identifier"], "App\\Controller\\SearchController::index");
+    EXPECT_EQ(search["traces"], 1234);
+    EXPECT_EQ(search["aggregated_trace"]["id"], "agg-77");
+    const auto& bare = doc["tracepoints"][1];
+    EXPECT_TRUE(bare["created_at"].is_null());
+    EXPECT_FALSE(bare.contains("aggregated_trace"));
 }
 
 TEST(TracepointList, PageIsCheckedBeforeTheSettings) {

@@ -2,6 +2,7 @@
 // anything is read, and how backend answers become messages.
 #include <gtest/gtest.h>
 
+#include "json_checks.h"
 #include "tracepoint_fixture.h"
 
 using namespace tracepoint_e2e;
@@ -13,13 +14,18 @@ json detailsAnswer(json tracepoint) {
     return {{"tracepoint", std::move(tracepoint)}, {"criteria", echo}};
 }
 
-TEST(TracepointShow, FullDetailsWithAggregateAndTraces) {
-    Backend bed;
+// The search tracepoint with two retained traces, one of them without a URL.
+json searchTracepointWithTraces() {
     json tracepoint = searchTracepoint();
     tracepoint["trace_list"] = {
         {{"id", "tr-1"}, {"response_time_ms", 1500}, {"has_callgraph", true}, {"url", "https://shop.test/search?q=a"}},
         {{"id", "-tr-2"}, {"response_time_ms", 80}, {"has_callgraph", false}, {"url", ""}}};
-    bed.answerShow(200, detailsAnswer(tracepoint).dump());
+    return tracepoint;
+}
+
+TEST(TracepointShow, FullDetailsWithAggregateAndTraces) {
+    Backend bed;
+    bed.answerShow(200, detailsAnswer(searchTracepointWithTraces()).dump());
     auto r = bed.env.run({"tracepoint", "show", "4711"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -74,6 +80,68 @@ TEST(TracepointShow, BareTracepointShowsTwelveFields) {
               "\nRETAINED TRACES (0)\n"
               "No traces remain within retention for this tracepoint.\n"
               "\n");
+}
+
+TEST(TracepointShow, JsonCarriesTheTracepointAndItsFollowUps) {
+    Backend bed;
+    bed.answerShow(200, detailsAnswer(searchTracepointWithTraces()).dump());
+    json doc = e2e::jsonOutput(bed.env.run({"tracepoint", "show", "4711", "--json"}));
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ(doc["project"], "acme/shop");
+    EXPECT_EQ(doc["id"], 4711);
+    EXPECT_EQ(doc["status"], "active");
+    EXPECT_EQ(doc["transaction"]["identifier"], "App\\Controller\\SearchController::index");
+    EXPECT_EQ(doc["transaction"]["name"], "GET /search");
+    EXPECT_EQ(doc["environment"], "production");
+    EXPECT_EQ(doc["service"], "web");
+    EXPECT_EQ(doc["created_at"], rfc3339At(-3 * 3600));
+    EXPECT_EQ(doc["active_until"], rfc3339At(3600 + 30));
+    EXPECT_EQ(doc["duration_minutes"], 240);
+    EXPECT_EQ(doc["enable_callgraph"], true);
+    EXPECT_EQ(doc["traces"], 1234);
+    EXPECT_EQ(doc["callgraphs"], 3);
+    EXPECT_EQ(doc["aggregated_trace"],
+              json({{"id", "agg-77"}, {"response_time_ms", 12345}, {"app_link", "https://q.test/agg-77"}}));
+    EXPECT_EQ(doc["app_link"], "https://q.test/tp/4711");
+    EXPECT_EQ(doc["traces_link"], "https://q.test/tp/4711/traces");
+    ASSERT_EQ(doc["trace_list"].size(), 2u);
+    EXPECT_EQ(doc["trace_list"][0]["id"], "tr-1");
+    EXPECT_EQ(doc["trace_list"][0]["response_time_ms"], 1500);
+    EXPECT_EQ(doc["trace_list"][0]["has_callgraph"], true);
+    EXPECT_EQ(doc["trace_list"][0]["url"], "https://shop.test/search?q=a");
+    EXPECT_EQ(doc["trace_list"][1]["id"], "-tr-2");
+    EXPECT_EQ(doc["followUps"], json({{"quillmar", "trace", "show", "--", "agg-77"},
+                                      {"quillmar", "trace", "show", "--", "tr-1"}}));
+}
+
+// Nothing to follow up and no traces: the same members, empty.
+TEST(TracepointShow, JsonOfABareTracepoint) {
+    Backend bed;
+    bed.answerShow(200, detailsAnswer(bareTracepoint()).dump());
+    json doc = e2e::jsonOutput(bed.env.run({"tracepoint", "show", "acme/shop", "12", "--json"}));
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ(doc["id"], 12);
+    EXPECT_TRUE(doc["created_at"].is_null());
+    EXPECT_TRUE(doc["active_until"].is_null());
+    EXPECT_FALSE(doc.contains("aggregated_trace"));
+    EXPECT_EQ(doc["trace_list"], json::array());
+    EXPECT_EQ(doc["followUps"], json::array());
+}
+
+TEST(TracepointShow, JsonFailuresGoToStandardError) {
+    struct Case {
+        int httpStatus;
+        int exitStatus;
+        std::string message;
+    } cases[] = {
+        {404, 1, "Tracepoint 12 was not found for project \"acme/shop\"."},
+        {500, 10, "Tracepoint request failed with status code 500"},
+    };
+    for (const auto& c : cases) {
+        Backend bed;
+        bed.answerShow(c.httpStatus, "{}");
+        e2e::expectJsonError(bed.env.run({"tracepoint", "show", "0012", "--json"}), c.exitStatus, c.message);
+    }
 }
 
 TEST(TracepointShow, IDIsCheckedBeforeTheSettings) {

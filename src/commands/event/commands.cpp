@@ -1,4 +1,5 @@
 // The `event` command group: create, list and show.
+#include "cli/json_output.h"
 #include "cli/root.h"
 #include "commands/layers.h"
 #include "commands/event/commands.h"
@@ -37,6 +38,7 @@ std::unique_ptr<cli::Command> newEventCreateCommand() {
     command->addStringFlag("description", 'd', "", "Short description for your Event");
     command->addStringFlag("environment", 'e', "production", "Environment name to attach this event to");
     command->addStringFlag("service", 's', "", "Service name to attach this event to");
+    cli::addJsonFlags(*command);
     return command;
 }
 
@@ -54,6 +56,7 @@ std::unique_ptr<cli::Command> newEventListCommand() {
     command->addIntFlag("minutes", 0, 1440, "Event range in minutes (60-1440).");
     command->addIntFlag("page", 0, 1, "Page of events to show.");
     command->addStringFlag("end", 0, "", "End of the range in UTC (YYYY-MM-DD HH:MM). Defaults to now.");
+    cli::addJsonFlags(*command);
     return command;
 }
 
@@ -66,6 +69,7 @@ std::unique_ptr<cli::Command> newEventShowCommand() {
         "layers, errors, slow SQL, and releases in the comparison window.";
     command->args = cli::ArgsRule::range(1, 2);
     command->handler = showEvent;
+    cli::addJsonFlags(*command);
     return command;
 }
 

@@ -14,7 +14,6 @@ namespace quillmar::commands {
 
 namespace {
 
-
 std::string formatWindow(const EventComparisonSummary& window) {
     return window.Start + " \u2013 " + window.End + " UTC";
 }
@@ -128,9 +127,13 @@ void renderReleases(Output& out, const EventComparison& comparison) {
 
 }  // namespace
 
+bool eventComparisonAvailable(const std::optional<EventComparison>& comparison) {
+    return comparison && comparison->Status != "unavailable" && comparison->Before && comparison->After;
+}
+
 void renderEventComparison(Output& out, const std::optional<EventComparison>& comparison) {
     printCommandSectionTitle(out, "BEFORE / AFTER COMPARISON");
-    if (!comparison || comparison->Status == "unavailable" || !comparison->Before || !comparison->After) {
+    if (!eventComparisonAvailable(comparison)) {
         out.line(terminalDim("Comparison data is unavailable."));
         return;
     }

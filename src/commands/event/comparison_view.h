@@ -8,6 +8,9 @@
 
 namespace quillmar::commands {
 
+// A comparison the view can show: present, not "unavailable", with both windows.
+bool eventComparisonAvailable(const std::optional<EventComparison>& comparison);
+
 // Section "BEFORE / AFTER COMPARISON": the two windows, the metric table and
 // the analysis, or a dim note when there is nothing to compare.
 void renderEventComparison(Output& out, const std::optional<EventComparison>& comparison);

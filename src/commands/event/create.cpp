@@ -7,8 +7,10 @@
 
 #include "backend/events.h"
 #include "backend/url.h"
+#include "cli/json_output.h"
 #include "commands/common.h"
 #include "commands/event/commands.h"
+#include "commands/event/json_view.h"
 
 namespace quillmar::commands {
 
@@ -34,16 +36,25 @@ std::string formatCreatedEventLink(const GlobalSettings& settings, const EventCr
 }  // namespace
 
 void createEvent(cli::Invocation& inv) {
-    Output& out = inv.out;
+    const bool json = cli::jsonRequested(inv);
+    Output dropped;  // the import hints are for people: a JSON run only reports the error
+    Output& hints = json ? dropped : inv.out;
     Event event = eventFromInvocation(inv);
-    GlobalSettings settings = loadSettingsWithNotice(out, SettingsNotice::CreatingEvents);
-    const Application& application = requireConfiguredProject(out, settings, inv.args[0], "Failed to fetch project settings");
+    GlobalSettings settings = loadSettingsWithNotice(hints, SettingsNotice::CreatingEvents);
+    const Application& application = requireConfiguredProject(hints, settings, inv.args[0], "Failed to fetch project settings");
 
     auto created = CreateEvent(settings, application, event);
     if (!created) throw cli::NewCommandError(1, created.errorText());
 
-    std::string rendered = "[OK] Event created\nGo to " + formatCreatedEventLink(settings, *created) + "\n";
-    out.write(rendered);
+    const std::string link = formatCreatedEventLink(settings, *created);
+    if (json) {
+        JsonDocument doc = cli::newJsonDocument(inv);
+        writeCreatedEventJson(doc, *created, link);
+        cli::printJson(inv, doc);
+        return;
+    }
+    std::string rendered = "[OK] Event created\nGo to " + link + "\n";
+    inv.out.write(rendered);
 }
 
 }  // namespace quillmar::commands

@@ -4,8 +4,10 @@
 #include <fmt/format.h>
 
 #include "backend/events.h"
+#include "cli/json_output.h"
 #include "commands/common.h"
 #include "commands/event/commands.h"
+#include "commands/event/json_view.h"
 #include "commands/event/view.h"
 #include "term/fields.h"
 #include "term/formats.h"
@@ -62,6 +64,12 @@ void listEvents(cli::Invocation& inv) {
     auto list = FetchEvents(settings, project.application,
                             {flags.service, flags.environment, flags.minutes, flags.page, flags.end});
     if (!list) throw backendFailure(list.error());
+    if (cli::jsonRequested(inv)) {
+        JsonDocument doc = cli::newJsonDocument(inv);
+        writeEventListJson(doc, *list);
+        cli::printJson(inv, doc);
+        return;
+    }
     renderEventList(out, *list, flags.minutes);
 }
 

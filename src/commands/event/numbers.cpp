@@ -28,9 +28,14 @@ std::string formatEventChange(double value, std::string_view unit) {
     return text.append(unit);
 }
 
+std::optional<double> eventRelativeChange(double before, double after) {
+    if (!(before > 0)) return std::nullopt;
+    return (after - before) / before * 100;
+}
+
 std::string formatEventRelativeChange(double before, double after) {
-    if (!(before > 0)) return "n/a";
-    return formatEventChange((after - before) / before * 100, "%");
+    auto change = eventRelativeChange(before, after);
+    return change ? formatEventChange(*change, "%") : "n/a";
 }
 
 }  // namespace quillmar::commands

@@ -1,5 +1,6 @@
 #pragma once
 // Number texts of the event views.
+#include <optional>
 #include <string>
 #include <string_view>
 #include "commands/layers.h"
@@ -15,7 +16,9 @@ std::string formatEventMetric(double value);
 // keeps its sign ("-0%").
 std::string formatEventChange(double value, std::string_view unit);
 
-// (after - before) / before in percent, or "n/a" unless before > 0.
+// (after - before) / before in percent; none unless before > 0.
+std::optional<double> eventRelativeChange(double before, double after);
+// The change text of eventRelativeChange with "%", or "n/a".
 std::string formatEventRelativeChange(double before, double after);
 
 }  // namespace quillmar::commands

@@ -1,9 +1,11 @@
 // `quillmar event show`: one release or marker with its before/after comparison.
 #include "backend/events.h"
+#include "cli/json_output.h"
 #include "commands/layers.h"
 #include "commands/common.h"
 #include "commands/event/commands.h"
 #include "commands/event/details_view.h"
+#include "commands/event/json_view.h"
 #include "term/quote.h"
 
 namespace quillmar::commands {
@@ -19,6 +21,12 @@ void showEvent(cli::Invocation& inv) {
     if (!event)
         throw backendFailure(event.error(), {.project = project.name,
                                              .missing = notFoundForProject("Event", goQuote(target.id), project.name)});
+    if (cli::jsonRequested(inv)) {
+        JsonDocument doc = cli::newJsonDocument(inv);
+        writeEventJson(doc, *event);
+        cli::printJson(inv, doc);
+        return;
+    }
     renderEventDetails(out, *event);
 }
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "commands/command_line.h"
 #include "term/fields.h"
-#include "term/quote.h"
 #include "term/style.h"
 #include "util/strings.h"
 

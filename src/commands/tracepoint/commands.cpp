@@ -1,4 +1,5 @@
 // The `tracepoint` command group: list, show and create.
+#include "cli/json_output.h"
 #include "cli/root.h"
 #include "commands/layers.h"
 #include "commands/registry.h"
@@ -24,6 +25,7 @@ std::unique_ptr<cli::Command> newTracepointListCommand() {
     command->handler = listTracepoints;
     command->addIntFlag("page", 0, 1, "Result page (1 or greater).");
     addListFilterFlags(*command, "tracepoints");
+    cli::addJsonFlags(*command);
     return command;
 }
 
@@ -39,6 +41,7 @@ std::unique_ptr<cli::Command> newTracepointShowCommand() {
     command->example = "  quillmar tracepoint show acme/myproject42 1234";
     command->args = cli::ArgsRule::range(1, 2);
     command->handler = showTracepoint;
+    cli::addJsonFlags(*command);
     return command;
 }
 
@@ -85,6 +88,7 @@ std::unique_ptr<cli::Command> newTracepointCreateCommand() {
     command->addStringFlag("callgraph-duration", 0, "until-first",
                            "Duration to enable callgraph profiler for: until-first, short, full");
     command->markMutuallyExclusive({"min-response-time-ms", "min-memory-usage-mb"});
+    cli::addJsonFlags(*command);
     return command;
 }
 

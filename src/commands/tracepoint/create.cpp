@@ -9,8 +9,10 @@
 #include "backend/tracepoints.h"
 #include "backend/url.h"
 #include "cli/completion.h"
+#include "cli/json_output.h"
 #include "commands/common.h"
 #include "commands/tracepoint/commands.h"
+#include "commands/tracepoint/json_view.h"
 
 namespace quillmar::commands {
 
@@ -48,27 +50,47 @@ AddTracepointRequest tracepointRequest(const cli::Invocation& inv) {
     return request;
 }
 
-void printTracepointCreated(Output& out, const GlobalSettings& settings, const Application& application,
-                            const AddTraceBoostResponse& created) {
+// Where the new tracepoint's traces can be seen.
+struct CreatedTracepointLinks {
+    std::string summary;
+    std::string traces;
+};
+
+CreatedTracepointLinks createdTracepointLinks(const GlobalSettings& settings, const Application& application,
+                                              const AddTraceBoostResponse& created) {
     const std::string projectURL = settings.Endpoint() + "/o/" + url::escapePathSegment(application.Organization) +
                                    "/" + url::escapePathSegment(application.Name);
+    return {projectURL + "/traces/boosts", projectURL + "/traces?cid=" + created.ReferenceId};
+}
+
+void printTracepointCreated(Output& out, const CreatedTracepointLinks& links) {
     std::string rendered = "New Tracepoint created!\n\n";
     rendered += "It can take a few minutes until the tracepoint configuration is synchronized to all active servers.\n";
     rendered += "You can then see traces collected for this tracepoint inside Quillmar:\n\n";
-    rendered += "   Summary: " + projectURL + "/traces/boosts\n";
-    rendered += "   Traces: " + projectURL + "/traces?cid=" + created.ReferenceId + "\n";
+    rendered += "   Summary: " + links.summary + "\n";
+    rendered += "   Traces: " + links.traces + "\n";
     out.write(rendered);
 }
 
 }  // namespace
 
 void createTracepoint(cli::Invocation& inv) {
-    GlobalSettings settings = loadSettingsWithNotice(inv.out, SettingsNotice::RunningTraces);
-    const Application& application = requireConfiguredProject(inv.out, settings, inv.args[0], "Failed to fetch application settings");
+    const bool json = cli::jsonRequested(inv);
+    Output dropped;  // the import hints are for people: a JSON run only reports the error
+    Output& hints = json ? dropped : inv.out;
+    GlobalSettings settings = loadSettingsWithNotice(hints, SettingsNotice::RunningTraces);
+    const Application& application = requireConfiguredProject(hints, settings, inv.args[0], "Failed to fetch application settings");
 
     auto created = AddTracepoint(settings, application, tracepointRequest(inv));
     if (!created) throw cli::NewCommandError(1, created.errorText());
-    printTracepointCreated(inv.out, settings, application, *created);
+    const CreatedTracepointLinks links = createdTracepointLinks(settings, application, *created);
+    if (json) {
+        JsonDocument doc = cli::newJsonDocument(inv);
+        writeCreatedTracepointJson(doc, *created, links.summary, links.traces);
+        cli::printJson(inv, doc);
+        return;
+    }
+    printTracepointCreated(inv.out, links);
 }
 
 cli::Completion completeTracepointCreate(cli::Invocation& inv, const std::string&) {

@@ -1,10 +1,11 @@
 // `quillmar tracepoint list`: a project's tracepoints, page by page.
 #include "backend/tracepoints.h"
+#include "cli/json_output.h"
 #include "commands/layers.h"
 #include "commands/common.h"
 #include "commands/tracepoint/commands.h"
+#include "commands/tracepoint/json_view.h"
 #include "commands/tracepoint/views.h"
-#include "term/quote.h"
 
 namespace quillmar::commands {
 
@@ -21,6 +22,12 @@ void listTracepoints(cli::Invocation& inv) {
     auto list = FetchTracepoints(settings, project.application,
                                  {.Service = service, .Environment = environment, .Page = page});
     if (!list) throw backendFailure(list.error(), {.project = project.name, .service = service, .environment = environment});
+    if (cli::jsonRequested(inv)) {
+        JsonDocument doc = cli::newJsonDocument(inv);
+        writeTracepointListJson(doc, *list);
+        cli::printJson(inv, doc);
+        return;
+    }
     renderTracepointList(out, *list);
 }
 

@@ -4,10 +4,11 @@
 #include <optional>
 
 #include "backend/tracepoints.h"
+#include "cli/json_output.h"
 #include "commands/common.h"
 #include "commands/tracepoint/commands.h"
+#include "commands/tracepoint/json_view.h"
 #include "commands/tracepoint/views.h"
-#include "term/quote.h"
 
 namespace quillmar::commands {
 
@@ -40,6 +41,12 @@ void showTracepoint(cli::Invocation& inv) {
         throw backendFailure(tracepoint.error(),
                              {.project = project.name,
                               .missing = notFoundForProject("Tracepoint", std::to_string(*id), project.name)});
+    if (cli::jsonRequested(inv)) {
+        JsonDocument doc = cli::newJsonDocument(inv);
+        writeTracepointJson(doc, *tracepoint);
+        cli::printJson(inv, doc);
+        return;
+    }
     renderTracepointDetails(out, *tracepoint);
 }
 

@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 #include <vector>
 
+#include "commands/command_line.h"
 #include "commands/relative_time.h"
 #include "term/fields.h"
 #include "term/formats.h"
-#include "term/quote.h"
 #include "term/style.h"
 #include "term/table.h"
 
@@ -16,14 +16,11 @@ namespace quillmar::commands {
 
 namespace {
 
-
-
 std::string formatTracepointTransaction(const TracepointTransaction& transaction) {
     if (transaction.Name.empty() || transaction.Name == transaction.Identifier) return transaction.Identifier;
     return transaction.Identifier + " (" + transaction.Name + ")";
 }
 
-std::string traceShowCommand(const std::string& traceID) { return "quillmar trace show -- " + shellQuote(traceID); }
 
 std::string formatMilliseconds(int64_t ms) { return formatProjectRequestCount(ms) + " ms"; }
 
@@ -42,12 +39,20 @@ std::string tracepointShowCommand(const std::string& project, int64_t id) {
     return formatCommandLine(tracepointShowWords(project, id));
 }
 
-std::string tracepointListCommand(const std::string& project, const std::string& service,
-                                  const std::string& environment, int64_t page) {
-    std::string command = "quillmar tracepoint list " + shellQuote(project);
-    if (!environment.empty()) command += " --environment=" + shellQuote(environment);
-    if (!service.empty()) command += " --service=" + shellQuote(service);
-    return command + " --page=" + std::to_string(page);
+CommandWords tracepointListWords(const std::string& project, const std::string& service,
+                                 const std::string& environment, int64_t page) {
+    CommandWords words{"quillmar", "tracepoint", "list", project};
+    if (!environment.empty()) words.push_back("--environment=" + environment);
+    if (!service.empty()) words.push_back("--service=" + service);
+    words.push_back("--page=" + std::to_string(page));
+    return words;
+}
+
+
+std::optional<CommandWords> tracepointNextPageWords(const TracepointList& list) {
+    const TracepointPagination& pagination = list.Pagination;
+    if (pagination.Page >= pagination.TotalPages) return std::nullopt;
+    return tracepointListWords(list.Project, list.Service, list.Environment, pagination.Page + 1);
 }
 
 std::string formatTracepointTime(const UtcTime& time) {
@@ -70,9 +75,7 @@ void renderTracepointList(Output& out, const TracepointList& list) {
     }
     out.dimLine(fmt::format("Page {} of {} \u00b7 {} tracepoints", pagination.Page, pagination.TotalPages,
                              formatProjectRequestCount(pagination.TotalItems)));
-    if (pagination.Page < pagination.TotalPages)
-        out.dimLine("Next page: " +
-                     tracepointListCommand(list.Project, list.Service, list.Environment, pagination.Page + 1));
+    if (auto next = tracepointNextPageWords(list)) out.dimLine("Next page: " + formatCommandLine(*next));
     if (!list.URL.empty()) out.dimLine("Tracepoint screen: " + terminalURL(list.URL));
     out.line("");
 }
@@ -109,7 +112,7 @@ void renderTracepointDetails(Output& out, const Tracepoint& tracepoint) {
     if (const auto& aggregated = tracepoint.AggregatedTrace) {
         fields.push_back({"Aggregated trace", aggregated->ID});
         fields.push_back({"Aggregate response time", formatMilliseconds(aggregated->ResponseTimeMs)});
-        fields.push_back({"Inspect aggregated trace", traceShowCommand(aggregated->ID)});
+        fields.push_back({"Inspect aggregated trace", formatTraceShowCommand(aggregated->ID)});
         if (!aggregated->URL.empty()) fields.push_back({"Aggregated trace URL", terminalURL(aggregated->URL)});
     }
     if (!tracepoint.URL.empty()) fields.push_back({"UI URL", terminalURL(tracepoint.URL)});
@@ -133,7 +136,7 @@ void renderTracepointTraces(Output& out, const wire::List<TracepointTrace>& trac
                          trace.RequestURL.empty() ? "n/a" : trace.RequestURL});
     }
     table.render(out);
-    out.dimLine("Inspect a trace: " + traceShowCommand(traces.front().ID));
+    out.dimLine("Inspect a trace: " + formatTraceShowCommand(traces.front().ID));
 }
 
 }  // namespace quillmar::commands

@@ -2,22 +2,26 @@
 // What the tracepoint commands print, and the follow-up commands they
 // suggest (the transaction report points at tracepoints the same way).
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "term/json_document.h"
 #include "term/output.h"
 #include "backend/tracepoint_records.h"
-#include "commands/command_line.h"
-#include "commands/trace/commands_text.h"
 #include "commands/layers.h"
+#include "commands/trace/commands_text.h"
 
 namespace quillmar::commands {
 
 // "quillmar tracepoint show <project> <id>"
-std::string tracepointShowCommand(const std::string& project, int64_t id);
 CommandWords tracepointShowWords(const std::string& project, int64_t id);
+std::string tracepointShowCommand(const std::string& project, int64_t id);
 // "quillmar tracepoint list <project> [--environment=..] [--service=..] --page=N"
-std::string tracepointListCommand(const std::string& project, const std::string& service,
-                                  const std::string& environment, int64_t page);
+CommandWords tracepointListWords(const std::string& project, const std::string& service,
+                                 const std::string& environment, int64_t page);
+
+// The list command of the page after this one, when there is one.
+std::optional<CommandWords> tracepointNextPageWords(const TracepointList& list);
 
 // "2024-05-01 12:00:00 UTC (3 hours ago)", or "n/a" for the zero time.
 std::string formatTracepointTime(const UtcTime& time);
