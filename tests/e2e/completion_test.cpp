@@ -23,7 +23,10 @@ TEST(Completion, RequestCommandAnswersCandidatesAndDirective) {
     for (const auto& c : std::vector<Case>{
              {{"vers"}, "version\tPrint the version of Quillmar CLI\n:4\n"},
              {{"version", "--h"}, "--help\thelp for version\n:4\n"},
-             {{"version", "-"}, "--help\thelp for version\n-h\thelp for version\n:4\n"},
+             {{"version", "-"},
+              "--help\thelp for version\n-h\thelp for version\n"
+              "--jq\tFilter the JSON result with a jq expression; each result on its own line (implies --json).\n"
+              "--json\tPrint the result as one JSON document.\n:4\n"},
              {{"help", "vers"}, "version\tPrint the version of Quillmar CLI\n:4\n"},
              {{"completion", "f"}, "fish\tGenerate the autocompletion script for fish\n:4\n"},
              {{"list", ""}, ":4\n"},

@@ -83,8 +83,9 @@ TEST(JsonShell, HelpJsonOfOneCommandDescribesItsFlags) {
             if (f["name"] == name) return f;
         return ordered_json();
     };
-    EXPECT_EQ(flag("minutes")["shorthand"], "m");
-    EXPECT_EQ(flag("minutes")["type"], "int");
+    EXPECT_EQ(flag("duration-minutes")["shorthand"], "d");
+    EXPECT_EQ(flag("duration-minutes")["type"], "int");
+    EXPECT_EQ(flag("duration-minutes")["default"], 60);
     EXPECT_EQ(flag("json")["type"], "bool");
     EXPECT_EQ(flag("json")["default"], false);
 

@@ -1,5 +1,7 @@
 #include "commands/event/json_view.h"
 
+#include <cmath>
+
 #include <optional>
 #include <vector>
 
@@ -38,6 +40,12 @@ EventDetails withEmptySectionsPresent(EventDetails event) {
 
 // The CHANGE column of the metric table and the downstream layers' changes:
 // figures that exist only in the view. Null where the view shows "n/a".
+// Rounded to a hundredth, so that the subtraction's noise (31.000000000000007) stays out.
+std::optional<double> rounded(std::optional<double> value) {
+    if (!value) return value;
+    return std::round(*value * 100) / 100;
+}
+
 void writeComparisonChanges(wire::Writer& writer, const EventComparison& comparison) {
     const EventComparisonSummary& before = *comparison.Before;
     const EventComparisonSummary& after = *comparison.After;
@@ -50,10 +58,10 @@ void writeComparisonChanges(wire::Writer& writer, const EventComparison& compari
     };
     for (const auto& [key, change] : relative) {
         writer.key(key);
-        wire::writeValue(writer, change);
+        wire::writeValue(writer, rounded(change));
     }
     writer.key("failureRateChangePp");
-    writer.number(after.FailureRate - before.FailureRate);
+    writer.number(*rounded(after.FailureRate - before.FailureRate));
     writer.key("downstreamLayers");
     writer.beginArray();
     for (const EventDownstreamComparison& layer : comparison.DownstreamLayers) {
@@ -61,7 +69,7 @@ void writeComparisonChanges(wire::Writer& writer, const EventComparison& compari
         writer.key("type");
         writer.string(layer.Type);
         writer.key("changePercent");
-        wire::writeValue(writer, eventRelativeChange(layer.PreviousValue, layer.CurrentValue));
+        wire::writeValue(writer, rounded(eventRelativeChange(layer.PreviousValue, layer.CurrentValue)));
         writer.endObject();
     }
     writer.endArray();
