@@ -185,7 +185,7 @@ TEST(IssueList, JsonErrorPageCarriesGroupsPagesAndFollowUps) {
     ASSERT_EQ(doc["errors"].size(), 2u);
     EXPECT_EQ(doc["errors"][0], nlohmann::ordered_json::parse(R"({
         "id": "err/1", "issueType": "error", "exceptionType": "PDOException", "type": "Uncaught exception",
-        "message": "Connection refused\r\nwhile locking order 7\n", "source": "src/Repo.php:88",
+        "message": "Connection refused\nwhile locking order 7\n", "source": "src/Repo.php:88",
         "occurrences": 1234, "occurrencesSinceLastRelease": 56, "firstOccurred": null,
         "lastOccurred": "2025-03-14T10:56:00Z", "status": "open", "environments": [], "services": [],
         "annotations": {}})"));
