@@ -69,3 +69,19 @@ printf '{"project":"acme/shop"}\n' >"$workdir/app/shop/.quillmar.json"
 )
 step incident list acme/shop --service=web
 step observation list acme/shop --service=web --environment=production
+
+# The same data for programs and agents: one JSON document per command, or
+# only the values asked for with a jq expression.
+(
+  cd "$workdir/app/shop"
+  step version --json
+  step trace show --jq '.spans | sort_by(-.self_time_us) | .[:3][] | "\(.id) \(.self_time_us) us \(.summary)"' -- 9f3b21c4d07e
+  step trace call --json -- 9f3b21c4d07e StripeGateway::createIntent
+  step error list --status=all --jq '.errors | max_by(.occurrences) | "\(.id) \(.occurrences)x \(.source)"'
+  step slow-sql list --jq '.slowSqls | max_by(.queryTimeMs) | "\(.id) \(.queryTimeMs) ms"'
+  step event list --jq '[.events[] | select(.type == "release")][0] | "\(.id) \(.name)"'
+  step tracepoint list --jq '.tracepoints[] | select(.status == "active") | "\(.id) \(.transaction.name)"'
+  step project --json
+  step help --json --jq '.exitStatuses[] | "\(.status): \(.meaning)"'
+  step trace show --json -- no-such-trace
+)

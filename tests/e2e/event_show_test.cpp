@@ -199,7 +199,7 @@ TEST(EventShow, JsonCarriesTheEventItsComparisonAndTheViewsChanges) {
     EXPECT_EQ(changes["p95ChangePercent"], 25);
     EXPECT_EQ(changes["averageResponseChangePercent"], 0);
     EXPECT_EQ(changes["phpChangePercent"], -25);
-    EXPECT_NEAR(changes["requestsPerMinuteChangePercent"].get<double>(), -1.4583, 1e-4);
+    EXPECT_EQ(changes["requestsPerMinuteChangePercent"], -1.46) << "rounded to a hundredth";
     EXPECT_EQ(changes["failureRateChangePp"], 1.5);
     EXPECT_EQ(changes["downstreamLayers"],
               json({{{"type", "sql"}, {"changePercent", 50}}, {{"type", "redis"}, {"changePercent", nullptr}}}));

@@ -349,7 +349,7 @@ TEST_F(ObservationCommand, ShowJsonCarriesDetailsOriginsAndTraces) {
     EXPECT_EQ(doc["type"], "opcache_low_memory");
     EXPECT_EQ(doc["label"], "OPcache is running out of memory");
     EXPECT_EQ(doc["label_off"], "OPcache has enough memory");
-    EXPECT_EQ(doc["description"], "First line.\nSecond line.\n");  // a CR before LF is dropped where it is read
+    EXPECT_EQ(doc["description"], "First line.\nSecond line.\n");  // a received CR LF reads as LF
     EXPECT_EQ(doc["state"], "active");
     EXPECT_EQ(doc["severity"], "warning");
     EXPECT_EQ(doc["category"], "configuration");

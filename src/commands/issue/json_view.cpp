@@ -145,6 +145,12 @@ void peakBucketMember(Writer& writer, const std::vector<IssueOccurrenceBucket>& 
 
 }  // namespace
 
+void writeIssueSummaryJson(Writer& writer, const IssueSummary& issue) {
+    writer.beginObject();
+    summaryMembers(writer, issue);
+    writer.endObject();
+}
+
 void writeIssueListJson(JsonDocument& doc, const IssueList& list, const issueRendering& rendering) {
     Writer& writer = doc.writer();
     member(writer, "project", list.Project);

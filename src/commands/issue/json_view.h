@@ -9,6 +9,10 @@
 
 namespace quillmar::commands {
 
+// One group as an object with the members the list writes (the transaction
+// report lists groups too).
+void writeIssueSummaryJson(wire::Writer& writer, const IssueSummary& issue);
+
 void writeIssueListJson(JsonDocument& doc, const IssueList& list, const issueRendering& rendering);
 void writeIssueDetailsJson(JsonDocument& doc, const IssueDetails& details);
 

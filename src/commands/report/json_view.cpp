@@ -1,5 +1,7 @@
 #include "commands/report/json_view.h"
 
+#include "commands/issue/json_view.h"
+
 #include "commands/event/view.h"
 #include "commands/incident/followups.h"
 #include "commands/observation/followups.h"
@@ -107,41 +109,6 @@ void writeCriticalTransactions(wire::Writer& writer, const std::vector<ServiceCr
 }
 
 // An issue group with the keys of the backend's summary.
-void writeIssueSummary(wire::Writer& writer, const IssueSummary& issue) {
-    writer.beginObject();
-    writer.key("id");
-    writer.string(issue.ID);
-    writer.key("issueType");
-    writer.string(issue.Level);
-    writer.key("exceptionType");
-    writer.string(issue.ExceptionType);
-    writer.key("type");
-    writer.string(issue.Type);
-    writer.key("message");
-    writer.string(issue.Message);
-    writer.key("source");
-    writer.string(issue.Source);
-    writer.key("occurrences");
-    writer.integer(issue.Occurrences);
-    writer.key("occurrencesSinceLastRelease");
-    writer.integer(issue.OccurrencesSinceLastRelease);
-    writer.key("firstOccurred");
-    writeTime(writer, issue.FirstOccurred);
-    writer.key("lastOccurred");
-    writeTime(writer, issue.LastOccurred);
-    writer.key("status");
-    writer.string(issue.Status);
-    writeArray(writer, "environments", issue.Environments);
-    writeArray(writer, "services", issue.Services);
-    writer.key("annotations");
-    writer.beginObject();
-    for (const auto& [key, value] : issue.Annotations) {
-        writer.key(key);
-        writer.string(value);
-    }
-    writer.endObject();
-    writer.endObject();
-}
 
 // The follow-ups of the service view, in the order it prints them.
 std::vector<CommandWords> serviceFollowUps(const ServiceReport& report) {
@@ -219,7 +186,7 @@ void writeTransactionJson(JsonDocument& doc, const TransactionReport& report,
 
     writer.key("errors");
     writer.beginArray();
-    for (const IssueSummary& issue : latestTransactionErrors(errors)) writeIssueSummary(writer, issue);
+    for (const IssueSummary& issue : latestTransactionErrors(errors)) writeIssueSummaryJson(writer, issue);
     writer.endArray();
     writeArray(writer, "tracepoints", tracepoints);
     writeArray(writer, "traces", traces);
