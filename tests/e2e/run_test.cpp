@@ -181,6 +181,10 @@ TEST(RunCommand, JsonFormatPrintsTheAnswerLastAndKeepsTheHistory) {
     EXPECT_EQ(r.out.back(), '}');
     EXPECT_EQ(r.out.find("Waiting for summary"), std::string::npos);
     EXPECT_FALSE(std::ifstream(s.env.settingsDir + "/run-history.json").good());
+
+    auto alias = s.env.run({"run", "--json", "curl", "-s", s.pageURL()});
+    EXPECT_EQ(alias.status, 0) << alias.err;
+    EXPECT_EQ(alias.out, r.out) << "--json is another name of --format json";
 }
 
 TEST(RunCommand, NoTraceWithinFiveAttemptsPointsAtTheTraceStatus) {
