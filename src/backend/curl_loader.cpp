@@ -3,19 +3,9 @@
 #include <dlfcn.h>
 #include <fmt/format.h>
 
+#include "util/library_symbols.h"
+
 namespace quillmar::backend::http {
-
-namespace {
-
-template <class Function>
-bool resolve(void* library, const char* symbol, Function& target) {
-    void* address = dlsym(library, symbol);
-    if (address == nullptr) return false;
-    target = reinterpret_cast<Function>(address);
-    return true;
-}
-
-}  // namespace
 
 Result<CurlApi> loadCurlLibrary(const std::string& libraryName) {
     void* library = dlopen(libraryName.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -26,20 +16,17 @@ Result<CurlApi> loadCurlLibrary(const std::string& libraryName) {
     }
 
     CurlApi api;
-    const char* missing = nullptr;
-    auto need = [&](const char* symbol, auto& target) {
-        if (missing == nullptr && !resolve(library, symbol, target)) missing = symbol;
-    };
-    need("curl_global_init", api.globalInit);
-    need("curl_easy_init", api.easyInit);
-    need("curl_easy_setopt", api.easySetopt);
-    need("curl_easy_perform", api.easyPerform);
-    need("curl_easy_getinfo", api.easyGetinfo);
-    need("curl_easy_reset", api.easyReset);
-    need("curl_easy_strerror", api.easyStrerror);
-    need("curl_slist_append", api.slistAppend);
-    need("curl_slist_free_all", api.slistFreeAll);
-    if (missing != nullptr) {
+    LibrarySymbols symbols(library);
+    symbols.need("curl_global_init", api.globalInit);
+    symbols.need("curl_easy_init", api.easyInit);
+    symbols.need("curl_easy_setopt", api.easySetopt);
+    symbols.need("curl_easy_perform", api.easyPerform);
+    symbols.need("curl_easy_getinfo", api.easyGetinfo);
+    symbols.need("curl_easy_reset", api.easyReset);
+    symbols.need("curl_easy_strerror", api.easyStrerror);
+    symbols.need("curl_slist_append", api.slistAppend);
+    symbols.need("curl_slist_free_all", api.slistFreeAll);
+    if (const char* missing = symbols.missing()) {
         dlclose(library);
         return Error{fmt::format("Cannot use {}: it lacks the function {}", libraryName, missing)};
     }

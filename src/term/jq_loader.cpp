@@ -3,21 +3,11 @@
 #include <dlfcn.h>
 #include <fmt/format.h>
 
+#include "util/library_symbols.h"
+
 #include <string>
 
 namespace quillmar::term {
-
-namespace {
-
-template <class Function>
-bool resolve(void* library, const char* symbol, Function& target) {
-    void* address = dlsym(library, symbol);
-    if (address == nullptr) return false;
-    target = reinterpret_cast<Function>(address);
-    return true;
-}
-
-}  // namespace
 
 Result<JqApi> loadJqLibrary(std::span<const char* const> names) {
     if (names.empty()) return Error{"the jq library could not be loaded: no library name to try"};
@@ -40,28 +30,25 @@ Result<JqApi> loadJqLibrary(std::span<const char* const> names) {
     }
 
     JqApi api;
-    const char* missing = nullptr;
-    auto need = [&](const char* symbol, auto& target) {
-        if (missing == nullptr && !resolve(library, symbol, target)) missing = symbol;
-    };
-    need("jq_init", api.init);
-    need("jq_set_error_cb", api.setErrorCallback);
-    need("jq_compile", api.compile);
-    need("jq_start", api.start);
-    need("jq_next", api.next);
-    need("jq_halted", api.halted);
-    need("jq_get_error_message", api.haltMessage);
-    need("jq_teardown", api.teardown);
-    need("jv_parse_sized", api.parse);
-    need("jv_copy", api.copy);
-    need("jv_free", api.free);
-    need("jv_get_kind", api.getKind);
-    need("jv_invalid_has_msg", api.invalidHasMessage);
-    need("jv_invalid_get_msg", api.invalidMessage);
-    need("jv_string_value", api.stringValue);
-    need("jv_string_length_bytes", api.stringLength);
-    need("jv_dump_string", api.dumpString);
-    if (missing != nullptr) {
+    LibrarySymbols symbols(library);
+    symbols.need("jq_init", api.init);
+    symbols.need("jq_set_error_cb", api.setErrorCallback);
+    symbols.need("jq_compile", api.compile);
+    symbols.need("jq_start", api.start);
+    symbols.need("jq_next", api.next);
+    symbols.need("jq_halted", api.halted);
+    symbols.need("jq_get_error_message", api.haltMessage);
+    symbols.need("jq_teardown", api.teardown);
+    symbols.need("jv_parse_sized", api.parse);
+    symbols.need("jv_copy", api.copy);
+    symbols.need("jv_free", api.free);
+    symbols.need("jv_get_kind", api.getKind);
+    symbols.need("jv_invalid_has_msg", api.invalidHasMessage);
+    symbols.need("jv_invalid_get_msg", api.invalidMessage);
+    symbols.need("jv_string_value", api.stringValue);
+    symbols.need("jv_string_length_bytes", api.stringLength);
+    symbols.need("jv_dump_string", api.dumpString);
+    if (const char* missing = symbols.missing()) {
         dlclose(library);
         return Error{fmt::format("the jq library ({}) cannot be used: it lacks the function {}", loadedName, missing)};
     }
