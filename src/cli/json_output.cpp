@@ -40,18 +40,17 @@ term::JsonDocument newJsonDocument(const Invocation& invocation) {
     return term::JsonDocument(pretty ? wire::Indent::TwoBlanks : wire::Indent::None);
 }
 
-void printJson(Invocation& invocation, const std::string& document) {
+void printJson(Invocation& invocation, term::JsonDocument& document) {
+    const std::string text = document.finish();
     if (!invocation.flagChanged("jq")) {
-        invocation.out.write(document);
+        invocation.out.write(text);
         invocation.out.write("\n");
         return;
     }
-    auto results = term::runJqFilter(invocation.flagString("jq"), document);
+    auto results = term::runJqFilter(invocation.flagString("jq"), text);
     if (!results) throw NewCommandError(1, results.errorText());
     for (const auto& result : *results) invocation.out.line(result);
 }
-
-void printJson(Invocation& invocation, term::JsonDocument& document) { printJson(invocation, document.finish()); }
 
 bool jsonFailureRequested(Command* selected, const std::vector<std::string>& words) {
     if (!selected || !takesJsonAndJq(*selected)) return false;

@@ -29,7 +29,6 @@ term::JsonDocument newJsonDocument(const Invocation& invocation);
 // Prints the finished document, or with --jq each result of the filter on a
 // line of its own (strings as their raw text). A filter that fails is a
 // command error, status 1.
-void printJson(Invocation& invocation, const std::string& document);
 void printJson(Invocation& invocation, term::JsonDocument& document);
 
 // Whether a failure of `selected`, run with `words`, is reported as JSON:

@@ -15,6 +15,15 @@ void writeTime(wire::Writer& writer, const UtcTime& value) {
     }
 }
 
+void writeTextOrNull(wire::Writer& writer, std::string_view key, std::string_view text) {
+    writer.key(key);
+    if (text.empty()) {
+        writer.null();
+    } else {
+        writer.string(text);
+    }
+}
+
 JsonDocument::JsonDocument(wire::Indent indent) : writer_(indent) { writer_.beginObject(); }
 
 JsonDocument& JsonDocument::time(std::string_view key, const UtcTime& value) {
@@ -23,7 +32,10 @@ JsonDocument& JsonDocument::time(std::string_view key, const UtcTime& value) {
     return *this;
 }
 
-JsonDocument& JsonDocument::command(std::string_view key, const CommandWords& words) { return member(key, words); }
+JsonDocument& JsonDocument::textOrNull(std::string_view key, std::string_view text) {
+    writeTextOrNull(writer_, key, text);
+    return *this;
+}
 
 JsonDocument& JsonDocument::commands(std::string_view key, const std::vector<CommandWords>& list) {
     return member(key, list);

@@ -6,7 +6,7 @@
 //   JsonDocument doc(indent);
 //   doc.fields(trace);                       // the record's members at the top level
 //   doc.member("url", address);
-//   doc.command("next", {"quillmar", "trace", "show", "--", id});
+//   doc.commands("followUps", {{"quillmar", "trace", "show", "--", id}});
 //   std::string text = doc.finish();
 #include <string>
 #include <string_view>
@@ -42,7 +42,8 @@ public:
     }
     // RFC 3339 text, null for the zero time.
     JsonDocument& time(std::string_view key, const UtcTime& value);
-    JsonDocument& command(std::string_view key, const CommandWords& words);
+    // The text, null when it is empty (an address or label the view leaves out).
+    JsonDocument& textOrNull(std::string_view key, std::string_view text);
     JsonDocument& commands(std::string_view key, const std::vector<CommandWords>& list);
 
     // For nested objects and arrays the helpers above do not cover.
@@ -57,5 +58,7 @@ private:
 
 // A UtcTime member inside a nested object: RFC 3339 text or null.
 void writeTime(wire::Writer& writer, const UtcTime& value);
+// A member inside a nested object: the text, null when it is empty.
+void writeTextOrNull(wire::Writer& writer, std::string_view key, std::string_view text);
 
 }  // namespace quillmar::term

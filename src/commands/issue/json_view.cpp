@@ -33,15 +33,6 @@ void knownNumberMember(Writer& writer, std::string_view key, int64_t value) {
     }
 }
 
-void textOrNullMember(Writer& writer, std::string_view key, const std::string& value) {
-    writer.key(key);
-    if (value.empty()) {
-        writer.null();
-    } else {
-        writer.string(value);
-    }
-}
-
 void annotationsMember(Writer& writer, const IssueAnnotations& annotations) {
     writer.key("annotations");
     writer.beginObject();
@@ -125,7 +116,7 @@ void latestOccurrenceMember(Writer& writer, const IssueOccurrence& occurrence) {
         member(writer, "file", frame.File);
         knownNumberMember(writer, "line", frame.Line);
         member(writer, "function", frame.Function);
-        textOrNullMember(writer, "previousException", frame.PreviousException);
+        writeTextOrNull(writer, "previousException", frame.PreviousException);
         writer.endObject();
     }
     writer.endArray();
@@ -157,7 +148,7 @@ void writeIssueListJson(JsonDocument& doc, const IssueList& list, const issueRen
     member(writer, "environment", list.Environment);
     member(writer, "service", list.Service);
     member(writer, "status", list.Status);
-    textOrNullMember(writer, "level", list.Level);
+    writeTextOrNull(writer, "level", list.Level);
     writer.key("transaction");
     if (list.TransactionID > 0) {
         writer.beginObject();

@@ -23,15 +23,6 @@ void writeArray(wire::Writer& writer, std::string_view key, const Range& items) 
     writer.endArray();
 }
 
-void writeOptionalString(wire::Writer& writer, std::string_view key, const std::string& value) {
-    writer.key(key);
-    if (value.empty()) {
-        writer.null();
-    } else {
-        writer.string(value);
-    }
-}
-
 // Layer key to {"average": ms}, keys in ascending order.
 void writeDownstream(wire::Writer& writer, const ServiceDownstreamMetrics& downstream) {
     writer.key("downstream");
@@ -108,8 +99,6 @@ void writeCriticalTransactions(wire::Writer& writer, const std::vector<ServiceCr
     writer.endArray();
 }
 
-// An issue group with the keys of the backend's summary.
-
 // The follow-ups of the service view, in the order it prints them.
 std::vector<CommandWords> serviceFollowUps(const ServiceReport& report) {
     std::vector<CommandWords> followUps;
@@ -162,9 +151,9 @@ void writeServiceJson(JsonDocument& doc, const ServiceReport& report) {
     writer.key("warnings");
     writer.integer(report.ObservationCounts.Warnings);
     writer.endObject();
-    writeOptionalString(writer, "observationsUrl", report.ObservationsURL);
+    writeTextOrNull(writer, "observationsUrl", report.ObservationsURL);
     doc.member("openIncidents", report.OpenIncidentCount);
-    writeOptionalString(writer, "incidentsUrl", report.IncidentsURL);
+    writeTextOrNull(writer, "incidentsUrl", report.IncidentsURL);
     writeArray(writer, "events", report.Events.Events);
     doc.commands("followUps", serviceFollowUps(report));
 }

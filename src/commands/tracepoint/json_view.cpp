@@ -7,19 +7,6 @@
 
 namespace quillmar::commands {
 
-namespace {
-
-// An address the view prints only when there is one.
-void addressMember(JsonDocument& doc, std::string_view key, const std::string& url) {
-    if (url.empty()) {
-        doc.member(key, std::optional<std::string>());
-    } else {
-        doc.member(key, url);
-    }
-}
-
-}  // namespace
-
 void writeTracepointListJson(JsonDocument& doc, const TracepointList& list) {
     const TracepointPagination& pagination = list.Pagination;
     doc.member("project", list.Project)
@@ -29,7 +16,7 @@ void writeTracepointListJson(JsonDocument& doc, const TracepointList& list) {
         .member("totalPages", pagination.TotalPages)
         .member("totalItems", pagination.TotalItems)
         .member("tracepoints", static_cast<const std::vector<Tracepoint>&>(list.Tracepoints));
-    addressMember(doc, "url", list.URL);
+    doc.textOrNull("url", list.URL);
 
     std::vector<CommandWords> followUps;
     if (!list.Tracepoints.empty()) followUps.push_back(tracepointShowWords(list.Project, list.Tracepoints.front().ID));
