@@ -91,6 +91,7 @@ public:
     Handler handler;
     std::map<std::string, std::string> annotations;
     bool hidden = false;
+    bool changesData = false;  // creates or alters something on the backend
     bool stopAtFirstPositional = false;
     bool isHelpCommand = false;  // the parser's own `help` command
     bool disableFlagParsing = false;  // every word is a positional argument

@@ -1,7 +1,5 @@
 #include "cli/json_output.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "term/jq_filter.h"
@@ -36,7 +34,7 @@ void checkJqExpression(const Command& command) {
 }
 
 term::JsonDocument newJsonDocument(const Invocation& invocation) {
-    const bool pretty = !invocation.flagChanged("jq") && ::isatty(STDOUT_FILENO);
+    const bool pretty = !invocation.flagChanged("jq") && invocation.out.toTerminal();
     return term::JsonDocument(pretty ? wire::Indent::TwoBlanks : wire::Indent::None);
 }
 

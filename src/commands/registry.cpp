@@ -18,6 +18,7 @@ void registerAllCommands(cli::Command& root) {
     registerIncidentCommands(root);
     registerInitCommand(root);
     registerListCommand(root);
+    registerMcpCommand(root);
     registerObservationCommands(root);
     registerReportCommands(root);
     registerRunCommand(root);

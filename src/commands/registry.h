@@ -12,6 +12,7 @@ void registerImportCommand(cli::Command& root);
 void registerIncidentCommands(cli::Command& root);
 void registerInitCommand(cli::Command& root);
 void registerListCommand(cli::Command& root);
+void registerMcpCommand(cli::Command& root);
 void registerObservationCommands(cli::Command& root);
 void registerReportCommands(cli::Command& root);       // project, service, transaction
 void registerRunCommand(cli::Command& root);

@@ -1,5 +1,7 @@
 #include "term/output.h"
 
+#include <unistd.h>
+
 #include <cstdarg>
 
 #include "term/style.h"
@@ -13,6 +15,8 @@ void Output::write(std::string_view text) {
     }
     std::fwrite(text.data(), 1, text.size(), file_);
 }
+
+bool Output::toTerminal() const { return file_ != nullptr && ::isatty(::fileno(file_)); }
 
 void Output::line(std::string_view text) {
     write(text);

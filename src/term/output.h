@@ -34,6 +34,9 @@ public:
 
     void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // Writes to a terminal (a kept Output never does).
+    bool toTerminal() const;
+
     // Hands what was written so far to the stream (before a child process
     // writes to the same terminal, or while waiting).
     void flush();

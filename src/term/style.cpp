@@ -36,6 +36,30 @@ std::string terminalURL(std::string_view url) {
     return out;
 }
 
+std::string withoutTerminalStyling(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\x1b') {
+            plain.push_back(text[i]);
+            continue;
+        }
+        if (i + 1 >= text.size()) break;
+        if (text[i + 1] == '[') {  // CSI: parameters up to a final byte in @..~
+            i += 2;
+            while (i < text.size() && !(text[i] >= '@' && text[i] <= '~')) ++i;
+        } else if (text[i + 1] == ']') {  // OSC: up to BEL or ESC backslash
+            i += 2;
+            while (i < text.size() && text[i] != '\a' && !(text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '\\'))
+                ++i;
+            if (i < text.size() && text[i] == '\x1b') ++i;
+        } else {
+            ++i;  // a two-byte sequence
+        }
+    }
+    return plain;
+}
+
 void printCommandTitle(Output& out, std::string_view title) {
     out.write("\n" + terminalBold(title) + "\n\n");
 }

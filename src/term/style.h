@@ -31,6 +31,10 @@ std::string terminalDim(std::string_view text);
 // colour switch says.
 std::string terminalURL(std::string_view url);
 
+// The text without the styling and hyperlink sequences above (CSI and OSC
+// escape sequences), for readers that are not terminals.
+std::string withoutTerminalStyling(std::string_view text);
+
 void printCommandTitle(Output& out, std::string_view title);
 std::string commandSectionTitle(std::string_view title);
 void printCommandSectionTitle(Output& out, std::string_view title);

@@ -23,6 +23,7 @@ cli::Completion completeEventCreate(cli::Invocation& inv, const std::string&) {
 std::unique_ptr<cli::Command> newEventCreateCommand() {
     auto command = std::make_unique<cli::Command>("create [flags] <project> <event_type> <title> [description]",
                                                   "Create Event in the Timeline of a project");
+    command->changesData = true;
     command->longText = "Create an event in the project that allows comparing performance\nbefore and after.";
     command->example =
         "  quillmar event create -m 15 acme/myproject42 release \"Deployed v1.7.5\"\n"

@@ -48,6 +48,7 @@ std::unique_ptr<cli::Command> newTracepointShowCommand() {
 std::unique_ptr<cli::Command> newTracepointCreateCommand() {
     auto command = std::make_unique<cli::Command>("create [flags] <project> <transaction>",
                                                   "Create a tracepoint rule to affect trace sampling.");
+    command->changesData = true;
     command->longText =
         "Tracepoint rules significantly increase the number of sampled traces for a given transaction\n"
         "and can include additional filters.\n"
