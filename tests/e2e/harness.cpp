@@ -116,6 +116,13 @@ RunResult TestEnv::run(const std::vector<std::string>& args, const std::string& 
 }
 
 RunResult TestEnv::runIn(const std::string& cwd, const std::vector<std::string>& args, const std::string& input) const {
+    std::vector<std::string> argv = {binary()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProgramIn(cwd, argv, input);
+}
+
+RunResult TestEnv::runProgramIn(const std::string& cwd, const std::vector<std::string>& program,
+                                const std::string& input) const {
     std::map<std::string, std::string> variables;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -137,8 +144,7 @@ RunResult TestEnv::runIn(const std::string& cwd, const std::vector<std::string>&
     std::vector<char*> envp;
     for (auto& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argStrings = {binary()};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<std::string> argStrings = program;
     std::vector<char*> argv;
     for (auto& s : argStrings) argv.push_back(s.data());
     argv.push_back(nullptr);
@@ -164,7 +170,7 @@ RunResult TestEnv::runIn(const std::string& cwd, const std::vector<std::string>&
         signal(SIGPIPE, ignoreSigpipe ? SIG_IGN : SIG_DFL);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
         if (chdir(cwd.c_str()) != 0) _exit(127);
-        execve(argv[0], argv.data(), envp.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(in[0]);

@@ -77,6 +77,9 @@ public:
 
     RunResult run(const std::vector<std::string>& args, const std::string& input = "") const;
     RunResult runIn(const std::string& cwd, const std::vector<std::string>& args, const std::string& input = "") const;
+    // Another program (found on PATH) with the same environment.
+    RunResult runProgramIn(const std::string& cwd, const std::vector<std::string>& program,
+                           const std::string& input = "") const;
 
     // settings.json with token "test-token", the endpoint and projects.
     void writeSettings(const std::string& endpoint, const nlohmann::json& apps, const std::string& project = "") const;

@@ -10,66 +10,16 @@
 #include <memory>
 
 #include "harness.h"
+#include "run_fixture.h"
 #include "trace_fixture.h"
 
-namespace {
+using namespace run_fixture;
 
-const std::string kHashPath = "/apps/api/acme/shop/cli-profiling-hash";
-const std::string kTracesPath = "/apps/api/acme/shop/cli-traces";
-const std::string kPageHeaders = "/page";
-const std::string kSession = "sess-1";
-const std::string kReference = "ref-1";
+namespace {
 
 const std::string kProgramOutputHint =
     "\nPROGRAM OUTPUT\nRe-run this command with the output flag 'quillmar run -o acme/shop ...' to see the output "
     "of the profiled program.\n";
-
-struct RunSetup {
-    e2e::FakeBackend backend;
-    e2e::TestEnv env;
-    std::string bin;  // a directory in front of PATH for fake executables
-    std::shared_ptr<std::atomic<bool>> pageProfiled = std::make_shared<std::atomic<bool>>(false);
-
-    explicit RunSetup(nlohmann::json apps = {{"acme/shop", e2e::app("acme", "shop")}},
-                      const std::string& defaultProject = "acme/shop") {
-        backend.serveSettings(apps);
-        env.writeSettings(backend.base(), apps, defaultProject);
-        bin = env.root + "/bin";
-        const char* path = std::getenv("PATH");
-        env.env["PATH"] = bin + ":" + (path ? path : "/usr/bin:/bin");
-        env.env["QUILLMAR_APIKEY"] = "";
-    }
-
-    // The backend side of a profiling run: a hash, a page that notices the
-    // hand-off headers, and traces that appear once the page was profiled.
-    void serveProfiling(int traceCount = 1) {
-        backend.onJSON("POST", kHashPath, 200, R"({"session":"sess-1","uuid":"ref-1"})");
-        auto profiled = pageProfiled;
-        backend.on("GET", kPageHeaders, [profiled](const httplib::Request& req, httplib::Response& res) {
-            if (req.get_header_value("X-QUILLMAR-REF") == kReference &&
-                req.get_header_value("X-QUILLMAR-PROFILER") == kSession)
-                *profiled = true;
-            res.set_content("page body\n", "text/plain");
-        });
-        backend.on("POST", kTracesPath, [profiled, traceCount](const httplib::Request&, httplib::Response& res) {
-            nlohmann::json traces = nlohmann::json::array();
-            if (*profiled)
-                for (int i = 0; i < traceCount; ++i)
-                    traces.push_back(trace_fixture::traceBody("tr" + std::to_string(i + 1))["trace"]);
-            res.set_content(nlohmann::json{{"traces", traces}}.dump(), "application/json");
-        });
-    }
-
-    std::string pageURL() const { return backend.base() + kPageHeaders; }
-
-    void writeScript(const std::string& name, const std::string& body) const {
-        std::string path = bin + "/" + name;
-        env.writeFile(path, "#!/bin/sh\n" + body);
-        ::chmod(path.c_str(), 0755);
-    }
-
-    size_t hashRequests() const { return backend.requestsTo(kHashPath).size(); }
-};
 
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;

@@ -1,0 +1,163 @@
+// The tools of `quillmar mcp`: one per command that shows data, each call
+// answering with the command's own --json document or its failure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "json_checks.h"
+#include "mcp_session.h"
+#include "run_fixture.h"
+#include "trace_fixture.h"
+
+using mcp_session::ordered_json;
+
+namespace {
+
+// The command paths of help --json that take --json and --jq, as tool names.
+std::set<std::string> dataToolNames(const e2e::TestEnv& env) {
+    std::set<std::string> names;
+    const ordered_json help = e2e::jsonOutput(env.run({"help", "--json"}));
+    for (const auto& command : help["commands"]) {
+        bool jq = false;
+        for (const auto& flag : command["flags"]) jq = jq || flag["name"] == "jq";
+        std::string path = command["path"];
+        if (!jq || path == "quillmar help") continue;
+        std::string name = path.substr(std::string("quillmar ").size());
+        std::replace(name.begin(), name.end(), ' ', '_');
+        names.insert(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(McpTools, EveryDataCommandIsAToolWithASchemaFromItsFlagsAndArguments) {
+    e2e::TestEnv env;
+    auto session = mcp_session::serve(env, mcp_session::requestLine(1, "tools/list"));
+    const ordered_json tools = session.result(1)["tools"];
+
+    std::set<std::string> expected = dataToolNames(env);
+    EXPECT_GE(expected.size(), 25u);
+    expected.insert("run_url");
+    std::set<std::string> offered;
+    for (const auto& tool : tools) {
+        const std::string name = tool["name"];
+        offered.insert(name);
+        EXPECT_FALSE(tool["description"].get<std::string>().empty()) << name;
+        EXPECT_EQ(tool["inputSchema"]["type"], "object") << name;
+        EXPECT_EQ(tool["inputSchema"]["additionalProperties"], false) << name;
+        const bool changes = name == "tracepoint_create" || name == "event_create";
+        EXPECT_EQ(tool["annotations"]["readOnlyHint"], !changes) << name;
+    }
+    EXPECT_EQ(offered, expected);
+
+    auto tool = [&](const std::string& name) {
+        for (const auto& t : tools)
+            if (t["name"] == name) return t["inputSchema"];
+        return ordered_json();
+    };
+    EXPECT_EQ(tool("trace_show"), ordered_json::parse(R"({"type":"object","properties":{
+        "trace_id":{"type":"string","description":"Trace id."},
+        "call-limit":{"type":"integer","default":50,"description":"Number of callgraph rows to include in markdown output. Use 0 to suppress the callgraph table."},
+        "span-limit":{"type":"integer","default":50,"description":"Number of span rows to include in markdown output. Use 0 to suppress the span table."}},
+        "required":["trace_id"],"additionalProperties":false})"));
+    // The optional project comes first and is not required; no output switches.
+    const ordered_json errorShow = tool("error_show");
+    EXPECT_EQ(errorShow["required"], ordered_json::parse(R"(["error_id"])"));
+    EXPECT_EQ(errorShow["properties"].begin().key(), "project");
+    for (const auto& t : tools)
+        for (const char* hidden : {"json", "jq", "help", "output", "format"})
+            EXPECT_FALSE(t["inputSchema"]["properties"].contains(hidden)) << t["name"] << " " << hidden;
+    EXPECT_EQ(tool("run_url")["required"], ordered_json::parse(R"(["url"])"));
+}
+
+TEST(McpTools, ACallAnswersWithTheDocumentOfTheCommandRunWithJson) {
+    trace_fixture::TraceSetup s;
+    trace_fixture::serveTrace(s.backend, trace_fixture::traceBody());
+    trace_fixture::serveCall(s.backend, trace_fixture::callBody());
+
+    struct Case {
+        std::string tool;
+        ordered_json arguments;
+        std::vector<std::string> words;
+    };
+    const std::vector<Case> cases = {
+        {"trace_show", {{"trace_id", "abc123"}, {"span-limit", 1}}, {"trace", "show", "abc123", "--span-limit=1", "--json"}},
+        {"trace_span", {{"trace_id", "abc123"}, {"span_id", "sp-1"}}, {"trace", "span", "abc123", "sp-1", "--json"}},
+        {"trace_call", {{"trace_id", "abc123"}, {"call_name", "-dash"}}, {"trace", "call", "--json", "--", "abc123", "-dash"}},
+        {"version", ordered_json::object(), {"version", "--json"}},
+    };
+    std::string input;
+    for (size_t i = 0; i < cases.size(); ++i) input += mcp_session::callLine(static_cast<int>(i), cases[i].tool, cases[i].arguments);
+    auto session = mcp_session::serve(s.env, input);
+    EXPECT_EQ(session.run.status, 0);
+    EXPECT_EQ(session.run.out.find("test-token"), std::string::npos);
+
+    for (size_t i = 0; i < cases.size(); ++i) {
+        auto cli = s.env.run(cases[i].words);
+        const ordered_json result = session.result(static_cast<int>(i));
+        EXPECT_EQ(result["isError"], false) << cases[i].tool;
+        EXPECT_EQ(result["structuredContent"], e2e::jsonOutput(cli)) << cases[i].tool;
+        const ordered_json text = {{"type", "text"}, {"text", cli.out.substr(0, cli.out.size() - 1)}};
+        EXPECT_EQ(result["content"], ordered_json::array({text})) << cases[i].tool;
+    }
+}
+
+TEST(McpTools, FailuresOfCommandsAndArgumentsAreToolErrorsUnknownToolsProtocolErrors) {
+    trace_fixture::TraceSetup s;
+    s.backend.onJSON("GET", trace_fixture::kTracePath, 404, R"({"error":"not found"})");
+    std::string input = mcp_session::callLine(1, "trace_show", {{"trace_id", "abc123"}});
+    input += mcp_session::callLine(2, "trace_show", {{"trace_id", 7}});
+    input += mcp_session::callLine(3, "trace_show", ordered_json::object());
+    input += mcp_session::callLine(4, "trace_show", {{"trace_id", "abc123"}, {"verbose", true}});
+    input += mcp_session::callLine(5, "rm_rf");
+    auto session = mcp_session::serve(s.env, input);
+    EXPECT_EQ(session.run.status, 0);
+
+    // The message and status of the command line's own JSON failure.
+    auto cli = s.env.run({"trace", "show", "abc123", "--json"});
+    const ordered_json failure = ordered_json::parse(cli.err);
+    const ordered_json failed = session.result(1);
+    EXPECT_EQ(failed["isError"], true);
+    EXPECT_EQ(failed["structuredContent"], failure);
+    EXPECT_EQ(failed["content"][0]["text"], failure["error"]["message"]);
+
+    const std::vector<std::pair<int, std::string>> refused = {{2, "Argument \"trace_id\" must be a string."},
+                                                              {3, "Missing required argument \"trace_id\"."},
+                                                              {4, "Unknown argument \"verbose\"."}};
+    for (const auto& [id, message] : refused) {
+        EXPECT_EQ(session.result(id)["isError"], true) << id;
+        EXPECT_EQ(session.result(id)["content"][0]["text"], message) << id;
+    }
+    EXPECT_EQ(session.reply(5)["error"]["code"], -32602);
+    EXPECT_EQ(session.reply(5)["error"]["message"], "Unknown tool: rm_rf");
+}
+
+TEST(McpTools, RunUrlProfilesAnHttpAddressWithCurlAndNothingElse) {
+    run_fixture::RunSetup s;
+    s.serveProfiling();
+    // A program named like a project must never run.
+    s.writeScript("sh", "echo ran >\"$0.ran\"\n");
+    std::string input = mcp_session::callLine(1, "run_url", {{"url", s.pageURL()}, {"project", "acme/shop"}});
+    input += mcp_session::callLine(2, "run_url", {{"url", "file:///etc/passwd"}});
+    input += mcp_session::callLine(3, "run_url", {{"url", "-o/tmp/x"}});
+    input += mcp_session::callLine(4, "run_url", {{"url", s.pageURL() + " -o x"}});
+    input += mcp_session::callLine(5, "run_url", {{"url", s.pageURL()}, {"project", "sh"}});
+    auto session = mcp_session::serve(s.env, input);
+    EXPECT_EQ(session.run.status, 0);
+
+    const ordered_json profiled = session.result(1);
+    EXPECT_EQ(profiled["isError"], false) << profiled.dump();
+    EXPECT_EQ(profiled["structuredContent"]["traces"][0]["id"], "tr1");
+    EXPECT_TRUE(*s.pageProfiled);
+    for (int id : {2, 3, 4}) {
+        EXPECT_EQ(session.result(id)["isError"], true) << id;
+        EXPECT_EQ(session.result(id)["content"][0]["text"],
+                  "Argument \"url\" must be an http or https address, such as https://example.com/path.");
+    }
+    EXPECT_EQ(session.result(5)["content"][0]["text"], "Your profiling settings do not contain a project with name 'sh'.");
+    EXPECT_EQ(s.hashRequests(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(s.bin + "/sh.ran"));
+}
