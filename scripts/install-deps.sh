@@ -11,6 +11,11 @@ packages=(
   php-cli bash zsh fish
 )
 
+# Node.js and npm run the MCP client tests; a Node.js from elsewhere
+# (nodesource, for one) already brings npm, which Debian's npm would clash with.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
@@ -24,4 +29,12 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The official MCP client SDK for the tests, at the versions of the lock file.
+mcp_tests="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/mcp"
+if [[ ! -f "$mcp_tests/node_modules/.package-lock.json" ||
+      "$mcp_tests/package-lock.json" -nt "$mcp_tests/node_modules/.package-lock.json" ]]; then
+  echo "Installing the MCP client SDK for the tests (npm ci)"
+  (cd "$mcp_tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi

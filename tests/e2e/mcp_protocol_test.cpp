@@ -43,7 +43,7 @@ TEST(McpProtocol, AnswersEachRequestInOrderAndKeepsRunningAfterBadLines) {
     EXPECT_EQ(initialized["serverInfo"]["version"], version.substr(0, version.size() - 1));
     EXPECT_EQ(initialized["capabilities"], ordered_json::parse(R"({"tools":{"listChanged":false}})"));
 
-    EXPECT_EQ(session.replies[1]["id"], nullptr);
+    EXPECT_FALSE(session.replies[1].contains("id"));  // unknown, so left out
     EXPECT_EQ(errorCode(session.replies[1]), -32700);
     EXPECT_EQ(session.replies[2], ordered_json::parse(R"({"jsonrpc":"2.0","id":"p","result":{}})"));
     EXPECT_EQ(errorCode(session.replies[3]), -32600);  // batches are gone from the protocol
@@ -61,7 +61,7 @@ TEST(McpProtocol, RefusesAMessageOverTenMegabytesAndReadsOn) {
     auto session = mcp_session::serve(env, huge + mcp_session::requestLine(2, "ping"));
     EXPECT_EQ(session.run.status, 0);
     ASSERT_EQ(session.replies.size(), 2u);
-    EXPECT_EQ(session.replies[0]["id"], nullptr);
+    EXPECT_FALSE(session.replies[0].contains("id"));
     EXPECT_EQ(errorCode(session.replies[0]), -32600);
     EXPECT_EQ(session.replies[0]["error"]["message"], "Message too large: the limit is 10 MB");
     EXPECT_EQ(session.replies[1]["id"], 2);

@@ -80,7 +80,9 @@ Json resultResponse(const Json& id, Json result) {
 Json errorResponse(const Json& id, const RpcError& error) {
     Json response = Json::object();
     response["jsonrpc"] = "2.0";
-    response["id"] = id;
+    // Where the id could not be read, MCP leaves it out (JSON-RPC alone would
+    // write null, which MCP's schema does not allow).
+    if (!id.is_null()) response["id"] = id;
     response["error"] = Json{{"code", static_cast<int>(error.code)}, {"message", error.message}};
     return response;
 }

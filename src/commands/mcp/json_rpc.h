@@ -56,6 +56,7 @@ Received decodeMessage(std::string_view line);
 int nestingDepth(std::string_view text);
 
 Json resultResponse(const Json& id, Json result);
+// Without an id member when `id` is null (the request's id is unknown).
 Json errorResponse(const Json& id, const RpcError& error);
 
 // One line of the transport: the message without line breaks, invalid
