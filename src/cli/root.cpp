@@ -52,7 +52,7 @@ const std::map<std::string, int>& rootHelpOrderByName() {
         {"init", 5},         {"import", 10},    {"skill", 15},     {"list", 20},        {"project", 25},
         {"service", 27},     {"observation", 28}, {"incident", 29}, {"transaction", 30}, {"error", 31},
         {"non-fatal", 32},   {"slow-sql", 33},  {"run", 34},       {"event", 40},       {"trace", 45},
-        {"tracepoint", 50},  {"cache", 55},     {"version", 60},   {"mcp", 65},       {"help", 70},
+        {"tracepoint", 50},  {"cache", 55},     {"version", 60},   {"help", 70},
     };
     return table;
 }

@@ -62,7 +62,7 @@ void serveMcp(cli::Invocation&) {
 }  // namespace
 
 void registerMcpCommand(cli::Command& root) {
-    auto command = std::make_unique<cli::Command>("mcp", "Serve the data commands to AI agents over the Model Context Protocol");
+    auto command = std::make_unique<cli::Command>("mcp", "Serve the data commands to AI agents over MCP");
     command->longText = kMcpLongText;
     command->handler = serveMcp;
     cli::addRootCommand(root, "additional", std::move(command));
