@@ -98,5 +98,20 @@ TEST(TermStyleTest, SuccessAndFailureMarksAreAlwaysColoured) {
     }
 }
 
+TEST(TermStyleTest, WithoutTerminalStylingKeepsTheTextOfStyledLinesAndLinks) {
+    const std::pair<std::string, std::string> cases[] = {
+        {terminalBold("TITLE") + " " + terminalDim("dim"), "TITLE dim"},
+        {"see " + terminalURL("https://q.test/a?b=1") + ".", "see https://q.test/a?b=1."},
+        {"\x1b]0;title\aplain", "plain"},            // OSC ended by BEL
+        {"a\x1b[38;5;196mb\x1b[0m", "ab"},            // CSI with parameters
+        {"cut \x1b[31", "cut "},                        // unfinished sequences at the end
+        {"cut \x1b]8;;https://q.test", "cut "},
+        {"lone\x1b", "lone"},
+        {"\x1b" "cpre", "pre"},                          // a two-byte sequence
+        {"tab\tand\nline", "tab\tand\nline"},
+    };
+    for (const auto& [styled, plain] : cases) EXPECT_EQ(withoutTerminalStyling(styled), plain) << styled;
+}
+
 }  // namespace
 }  // namespace quillmar
