@@ -85,3 +85,15 @@ step observation list acme/shop --service=web --environment=production
   step help --json --jq '.exitStatuses[] | "\(.status): \(.meaning)"'
   step trace show --json -- no-such-trace
 )
+
+# The same commands as tools of an MCP server, as an agent's client calls them.
+(
+  cd "$workdir/app/shop"
+  printf '\n\033[1;36m$ quillmar mcp   # initialize, list the tools, call trace_span\033[0m\n'
+  printf '%s\n' \
+    '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},"clientInfo":{"name":"demo","version":"1"}}}' \
+    '{"jsonrpc":"2.0","method":"notifications/initialized"}' \
+    '{"jsonrpc":"2.0","id":2,"method":"tools/list"}' \
+    '{"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"trace_span","arguments":{"trace_id":"9f3b21c4d07e","span_id":"sp-http-payment"}}}' |
+    "$quillmar" mcp | cut -c1-240 || echo "(exit status $?)"
+)
