@@ -15,9 +15,9 @@ tracecache::Key keyFor(const Application& application, const std::string& traceI
 }  // namespace
 
 std::optional<quillmar::backend::Trace> TraceCache::Lookup(const Application& application, const std::string& traceId) {
-    auto body = store_->Get(keyFor(application, traceId), kTraceCacheFormatVersion);
+    auto body = store_->Get(keyFor(application, traceId), kTraceCacheFormatVersion, wire::kParserPadding);
     if (!body || !body->has_value()) return std::nullopt;
-    auto trace = DecodeTraceResponse(**body);
+    auto trace = DecodeTraceResponse(std::move(**body));
     if (!trace) return std::nullopt;
     return std::move(*trace);
 }

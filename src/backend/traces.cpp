@@ -59,11 +59,23 @@ Result<Trace> FetchTrace(const GlobalSettings& settings, const Application& appl
     return std::move(result->trace);
 }
 
-Result<Trace> DecodeTraceResponse(std::string_view body) {
-    TraceDetailsResponse response;
-    if (auto status = wire::decodeInto(body, response); !status) return status.error();
+namespace {
+Result<Trace> traceOf(TraceDetailsResponse& response) {
     if (response.Trace.Id.empty()) return Error{"Trace response did not contain a trace summary"};
     return std::move(response.Trace);
+}
+}  // namespace
+
+Result<Trace> DecodeTraceResponse(const std::string& body) {
+    TraceDetailsResponse response;
+    if (auto status = wire::decodeBodyInto(body, response); !status) return status.error();
+    return traceOf(response);
+}
+
+Result<Trace> DecodeTraceResponse(std::string&& body) {
+    TraceDetailsResponse response;
+    if (auto status = wire::decodeBodyInto(std::move(body), response); !status) return status.error();
+    return traceOf(response);
 }
 
 Result<TraceSpanDetailsResponse> FetchTraceSpan(const GlobalSettings& settings, const Application& application,

@@ -31,7 +31,9 @@ Result<Trace> FetchTrace(const GlobalSettings& settings, const Application& appl
                               const std::string& traceId, int64_t spanLimit, int64_t callLimit);
 
 // Decodes a detailed summary body and checks that it holds a trace.
-Result<Trace> DecodeTraceResponse(std::string_view body);
+Result<Trace> DecodeTraceResponse(const std::string& body);
+// The same, giving the body's memory back once it is parsed.
+Result<Trace> DecodeTraceResponse(std::string&& body);
 
 Result<TraceSpanDetailsResponse> FetchTraceSpan(const GlobalSettings& settings, const Application& application,
                                            const std::string& traceId, const std::string& spanId);

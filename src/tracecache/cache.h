@@ -35,7 +35,8 @@ public:
 
     // The decompressed body stored under the key with exactly this format
     // version; nothing when there is none.
-    Result<std::optional<std::string>> Get(const Key& key, int64_t formatVersion);
+    // `padding`: spare capacity wanted after the body (for an in-place parser).
+    Result<std::optional<std::string>> Get(const Key& key, int64_t formatVersion, size_t padding = 0);
 
     // Stores the body under every key in one transaction: all or nothing.
     Status Put(const std::string& body, int64_t fetchedAtUnixSeconds, int64_t formatVersion,

@@ -1,6 +1,11 @@
 #include "tracecache/gzip.h"
 
 #include <climits>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace quillmar::tracecache {
@@ -25,19 +30,54 @@ Result<std::string> gzipCompress(std::string_view data) {
     int code = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY);
     if (code != Z_OK) return zlibError("compress", stream, code);
 
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+    // Left uninitialised: only the pages the compressed bytes reach are touched.
+    const uLong bound = deflateBound(&stream, static_cast<uLong>(data.size()));
+    std::unique_ptr<char[]> buffer(new char[bound]);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
+    stream.next_out = reinterpret_cast<Bytef*>(buffer.get());
+    stream.avail_out = static_cast<uInt>(bound);
     code = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
     deflateEnd(&stream);
     if (code != Z_STREAM_END) return zlibError("compress", stream, code);
+    return std::string(buffer.get(), stream.total_out);
+}
+
+namespace {
+
+// Deflate expands at most about 1032 to 1; a trailer claiming more is damaged.
+constexpr uint64_t kMaxExpansion = 1032;
+constexpr uint64_t kMaxDecompressed = uint64_t{1} << 30;
+
+// The size the trailer gives (modulo 2^32), when it is believable.
+std::optional<size_t> claimedSize(std::string_view data) {
+    if (data.size() < 18) return std::nullopt;
+    const auto* tail = reinterpret_cast<const unsigned char*>(data.data() + data.size() - 4);
+    const uint64_t size = tail[0] | (uint64_t{tail[1]} << 8) | (uint64_t{tail[2]} << 16) | (uint64_t{tail[3]} << 24);
+    if (size > data.size() * kMaxExpansion || size > kMaxDecompressed) return std::nullopt;
+    return static_cast<size_t>(size);
+}
+
+// One pass of libdeflate into a buffer of the claimed size; nothing when the
+// data is not one plain gzip member of that size (zlib then decides).
+std::optional<std::string> decompressKnownSize(std::string_view data, size_t padding) {
+    const std::optional<size_t> size = claimedSize(data);
+    if (!size) return std::nullopt;
+    std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!decompressor) return std::nullopt;
+    std::string out;
+    out.reserve(*size + padding);
+    out.resize(*size);
+    size_t consumed = 0;
+    size_t produced = 0;
+    const libdeflate_result result = libdeflate_gzip_decompress_ex(decompressor.get(), data.data(), data.size(),
+                                                                   out.data(), out.size(), &consumed, &produced);
+    if (result != LIBDEFLATE_SUCCESS || produced != *size) return std::nullopt;
     return out;
 }
 
-Result<std::string> gzipDecompress(std::string_view data) {
+Result<std::string> decompressStreaming(std::string_view data) {
     z_stream stream{};
     int code = inflateInit2(&stream, kGzipWindowBits);
     if (code != Z_OK) return zlibError("decompress", stream, code);
@@ -60,6 +100,13 @@ Result<std::string> gzipDecompress(std::string_view data) {
     } while (code != Z_STREAM_END);
     inflateEnd(&stream);
     return out;
+}
+
+}  // namespace
+
+Result<std::string> gzipDecompress(std::string_view data, size_t padding) {
+    if (auto fast = decompressKnownSize(data, padding)) return std::move(*fast);
+    return decompressStreaming(data);
 }
 
 }  // namespace quillmar::tracecache

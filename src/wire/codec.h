@@ -10,6 +10,7 @@
 
 #include "wire/decode.h"
 #include "wire/encode.h"
+#include "wire/simd_document.h"
 
 namespace quillmar::wire {
 
@@ -27,9 +28,27 @@ Status fromJson(const Any& node, T& out) {
 
 template <class T>
 Status decodeInto(std::string_view text, T& out, Strings strings = Strings::Displayable) {
-    Result<Json> document = parse(text, strings);
-    if (!document) return document.error();
-    return decodeValue(*document, out, nullptr);
+    return decodeDocument(
+        text, strings, [&](const SimdNode& root) { return decodeNode(root, out, nullptr); },
+        [&](const Json& root) { return decodeValue(root, out, nullptr); });
+}
+
+// A body held in a std::string is parsed in place when the string has
+// kParserPadding bytes of spare capacity after its end.
+template <class T>
+Status decodeBodyInto(const std::string& body, T& out) {
+    return decodeDocument(
+        body, Strings::Displayable, [&](const SimdNode& root) { return decodeNode(root, out, nullptr); },
+        [&](const Json& root) { return decodeValue(root, out, nullptr); }, body.capacity() - body.size());
+}
+
+// The same for a body that is not needed afterwards: its memory is given
+// back as soon as it is parsed.
+template <class T>
+Status decodeBodyInto(std::string&& body, T& out) {
+    return decodeDocument(
+        body, Strings::Displayable, [&](const SimdNode& root) { return decodeNode(root, out, nullptr); },
+        [&](const Json& root) { return decodeValue(root, out, nullptr); }, body.capacity() - body.size(), &body);
 }
 
 template <class T>

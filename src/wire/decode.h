@@ -21,6 +21,7 @@
 #include "wire/field.h"
 #include "wire/key_table.h"
 #include "wire/traits.h"
+#include "wire/tree_node.h"
 
 namespace quillmar::wire {
 
@@ -39,127 +40,148 @@ struct RecordLayout {
     static constexpr size_t fieldCount = std::tuple_size_v<std::decay_t<decltype(fields())>>;
 };
 
+// Reads a node of either kind (tree_node.h) over `out`.
+template <class N, class T>
+Status decodeNode(const N& node, T& out, const FieldPath* path);
+
+// Reads a parsed document node over `out`.
 template <class T>
-Status decodeValue(const Json& value, T& out, const FieldPath* path);
+Status decodeValue(const Json& value, T& out, const FieldPath* path) {
+    return decodeNode(TreeNode(value), out, path);
+}
 
 namespace detail {
 
-template <Integer T>
-Status decodeInteger(const Json& value, T& out, const FieldPath* path) {
-    if (value.is_number_integer() && !value.is_number_unsigned()) {
-        const int64_t number = value.get<int64_t>();
+template <class N>
+Error mismatch(const N& node, std::string_view expectedType, const FieldPath* path) {
+    switch (node.kind()) {
+        case NodeKind::Array: return typeMismatch(Json::array(), expectedType, path);
+        case NodeKind::Object: return typeMismatch(Json::object(), expectedType, path);
+        default: return typeMismatch(node.toJson(), expectedType, path);
+    }
+}
+
+template <class N, Integer T>
+Status decodeInteger(const N& node, T& out, const FieldPath* path) {
+    const NodeKind kind = node.kind();
+    if (kind == NodeKind::Integer) {
+        const int64_t number = node.integer();
         if (std::in_range<T>(number)) {
             out = static_cast<T>(number);
             return success();
         }
-    } else if (value.is_number_unsigned()) {
-        const uint64_t number = value.get<uint64_t>();
+    } else if (kind == NodeKind::Unsigned) {
+        const uint64_t number = node.unsignedInteger();
         if (std::in_range<T>(number)) {
             out = static_cast<T>(number);
             return success();
         }
     }
-    return typeMismatch(value, "integer", path);
+    return mismatch(node, "integer", path);
 }
 
-template <class Record, class Member>
-Status decodeField(const Field<Record, Member>& field, const Json& value, Record& out, const FieldPath* parent) {
+template <class N, class Record, class Member>
+Status decodeField(const Field<Record, Member>& field, const N& node, Record& out, const FieldPath* parent) {
     const FieldPath path{parent, field.name};
-    return decodeValue(value, out.*(field.member), &path);
+    return decodeNode(node, out.*(field.member), &path);
 }
 
-template <class Fields, class T, size_t... I>
-Status decodeFieldAt(const Fields& fields, size_t index, const Json& value, T& out, const FieldPath* path,
+template <class Fields, class N, class T, size_t... I>
+Status decodeFieldAt(const Fields& fields, size_t index, const N& node, T& out, const FieldPath* path,
                      std::index_sequence<I...>) {
     Status status = success();
-    ((I == index ? (status = decodeField(std::get<I>(fields), value, out, path), true) : false) || ...);
+    ((I == index ? (status = decodeField(std::get<I>(fields), node, out, path), true) : false) || ...);
     return status;
 }
 
-template <WireRecord T>
-Status decodeRecord(const Json& value, T& out, const FieldPath* path) {
-    if (!value.is_object()) return typeMismatch(value, "object", path);
+template <class N, WireRecord T>
+Status decodeRecord(const N& node, T& out, const FieldPath* path) {
+    if (node.kind() != NodeKind::Object) return mismatch(node, "object", path);
     using Layout = RecordLayout<T>;
     const KeyTable& keys = Layout::keys();
     std::array<bool, Layout::fieldCount> exactlyMatched{};
-    for (const auto& [key, member] : value.template get_ref<const Json::object_t&>()) {
+    return node.forEachMember([&](std::string_view key, const N& member) -> Status {
         const KeyTable::Match match = keys.find(key);
-        if (match.index < 0) continue;
+        if (match.index < 0) return success();
         const auto index = static_cast<size_t>(match.index);
         if (match.exact) {
             exactlyMatched[index] = true;
         } else if (exactlyMatched[index]) {
-            continue;
+            return success();
         }
-        Status status = decodeFieldAt(Layout::fields(), index, member, out, path,
-                                      std::make_index_sequence<Layout::fieldCount>{});
-        if (!status) return status;
+        return decodeFieldAt(Layout::fields(), index, member, out, path, std::make_index_sequence<Layout::fieldCount>{});
+    });
+}
+
+// A type's own wireDecode reads a document node.
+template <class N, class T>
+Status decodeCustom(const N& node, T& out) {
+    if constexpr (std::is_same_v<N, TreeNode>) {
+        return wireDecode(node.json(), out);
+    } else {
+        return wireDecode(node.toJson(), out);
     }
-    return success();
 }
 
 }  // namespace detail
 
-template <class T>
-Status decodeValue(const Json& value, T& out, const FieldPath* path) {
+template <class N, class T>
+Status decodeNode(const N& node, T& out, const FieldPath* path) {
+    const NodeKind kind = node.kind();
     if constexpr (IsOptional<T>::value) {
-        if (value.is_null()) {
+        if (kind == NodeKind::Null) {
             out.reset();
             return success();
         }
         if (!out) out.emplace();
-        return decodeValue(value, *out, path);
+        return decodeNode(node, *out, path);
     } else if constexpr (std::is_same_v<T, Any>) {
-        out = toAny(value);
+        out = node.toAny();
         return success();
     } else if constexpr (std::is_same_v<T, Json>) {
-        out = value;
+        out = node.toJson();
         return success();
     } else if constexpr (IsList<T>::value) {
         out.clear();
-        out.setPresent(!value.is_null());
-        if (value.is_null()) return success();
-        if (!value.is_array()) return typeMismatch(value, "list", path);
-        out.resize(value.size());
-        for (size_t i = 0; i < value.size(); ++i) {
-            Status status = decodeValue(value[i], out[i], path);
-            if (!status) return status;
-        }
-        return success();
+        out.setPresent(kind != NodeKind::Null);
+        if (kind == NodeKind::Null) return success();
+        if (kind != NodeKind::Array) return detail::mismatch(node, "list", path);
+        out.resize(node.size());
+        size_t index = 0;
+        return node.forEachElement([&](const N& element) { return decodeNode(element, out[index++], path); });
     } else if constexpr (IsMap<T>::value) {
         out.clear();
-        out.setPresent(!value.is_null());
-        if (value.is_null()) return success();
-        if (!value.is_object()) return typeMismatch(value, "map", path);
-        for (const auto& [key, member] : value.template get_ref<const Json::object_t&>()) {
-            auto& slot = out[key];
+        out.setPresent(kind != NodeKind::Null);
+        if (kind == NodeKind::Null) return success();
+        if (kind != NodeKind::Object) return detail::mismatch(node, "map", path);
+        return node.forEachMember([&](std::string_view key, const N& member) {
+            auto& slot = out[node.mapKey(key)];
             slot = typename T::mapped_type{};  // a repeated key: the last one wins
-            Status status = decodeValue(member, slot, path);
-            if (!status) return status;
-        }
-        return success();
+            return decodeNode(member, slot, path);
+        });
     } else {
-        if (value.is_null()) return success();
+        if (kind == NodeKind::Null) return success();
         if constexpr (CustomDecoded<T>) {
-            Status status = wireDecode(value, out);
+            Status status = detail::decodeCustom(node, out);
             if (!status) return fieldError(status.error(), path);
             return success();
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (!value.is_string()) return typeMismatch(value, "string", path);
-            out = value.template get_ref<const std::string&>();
+            if (kind != NodeKind::String) return detail::mismatch(node, "string", path);
+            out = node.string();
             return success();
         } else if constexpr (std::is_same_v<T, bool>) {
-            if (!value.is_boolean()) return typeMismatch(value, "boolean", path);
-            out = value.template get<bool>();
+            if (kind != NodeKind::Boolean) return detail::mismatch(node, "boolean", path);
+            out = node.boolean();
             return success();
         } else if constexpr (Integer<T>) {
-            return detail::decodeInteger(value, out, path);
+            return detail::decodeInteger(node, out, path);
         } else if constexpr (std::is_floating_point_v<T>) {
-            if (!value.is_number()) return typeMismatch(value, "number", path);
-            out = value.template get<T>();
+            if (kind != NodeKind::Integer && kind != NodeKind::Unsigned && kind != NodeKind::Float)
+                return detail::mismatch(node, "number", path);
+            out = static_cast<T>(node.number());
             return success();
         } else if constexpr (WireRecord<T>) {
-            return detail::decodeRecord(value, out, path);
+            return detail::decodeRecord(node, out, path);
         } else {
             static_assert(sizeof(T) == 0, "type has no wire form: declare wireFields or wireDecode for it");
         }

@@ -330,5 +330,38 @@ TEST(WireCodecTest, InvalidUtf8InsideStringsIsReplaced) {
     EXPECT_EQ(wire::encode(sample.layers), "{\"k\xEF\xBF\xBD\":1}");
 }
 
+// Bodies are read with simdjson straight into records; documents it cannot
+// take go through the tree parser. Both must give the same record or the
+// same error for anything received.
+TEST(WireCodecTest, DirectDecodingAgreesWithTheTreeParser) {
+    const std::string documents[] = {
+        R"({"id":"a","ID":"b","Id":"c","wallTime":120,"impact":0.5,"flag":true,"owner":null,"limit":7})",
+        R"({"hosts":["x","y"],"layers":{"sql":40,"SQL":41,"sql":42},"calls":[{"NAME":"f","count":2},{"name":"g"}]})",
+        R"({"extra":{"b":[1,2.5,"s",null,true],"a":{"k":1,"k":2}},"hosts":null,"layers":null})",
+        R"({"wallTime":-0})", R"({"wallTime":1.0})", R"({"wallTime":1e2})", R"({"impact":-0})",
+        R"({"wallTime":9223372036854775807})", R"({"wallTime":9223372036854775808})",
+        R"({"wallTime":18446744073709551616})", R"({"impact":18446744073709551616})",
+        R"({"small":2147483648})", R"({"small":-2147483649})", R"({"wallTime":"7"})", R"({"hosts":{}})",
+        R"({"layers":[]})", R"({"calls":[{"count":1.5}]})", R"({"impact":1e400})",
+        "{\"id\":\"bad \xC3\x28 utf8\",\"note\":\"ctl \x1b[31m\"}", "{\"layers\":{\"k\xff\":1}}",
+        R"({"id":"\ud83d\ude00 \u0007"})", R"({"id":"\ud800"})",
+        R"({"id":"a"} trailing)", R"({"id":)", "", "  ", "[]", "null", R"({"calls":[[]]})",
+        "{\"extra\":" + std::string(1200, '[') + std::string(1200, ']') + "}",
+    };
+    for (const std::string& text : documents) {
+        Sample direct;
+        Status directStatus = wire::decodeInto(text, direct);
+        Sample viaTree;
+        Result<wire::Json> tree = wire::parse(text);
+        Status treeStatus = tree ? wire::fromJson(*tree, viaTree) : Status(tree.error());
+        ASSERT_EQ(directStatus.ok(), treeStatus.ok()) << text.substr(0, 80);
+        if (directStatus.ok()) {
+            EXPECT_EQ(wire::encode(direct), wire::encode(viaTree)) << text.substr(0, 80);
+        } else {
+            EXPECT_EQ(directStatus.errorText(), treeStatus.errorText()) << text.substr(0, 80);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillmar
