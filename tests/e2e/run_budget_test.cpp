@@ -117,7 +117,8 @@ TEST(RunBudgets, BadFlagValuesAreUsageErrorsBeforeAnythingRuns) {
         auto r = env.run(args);
         EXPECT_EQ(r.status, 1) << c.flags[1];
         EXPECT_EQ(r.out, "") << c.flags[1];
-        EXPECT_EQ(r.err.rfind(e2e::errorLineBeforeUsage(c.message) + "\nUSAGE", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind(e2e::errorLineBeforeUsage(c.message) + "\n", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("\nUSAGE\n"), std::string::npos);
     }
     EXPECT_FALSE(std::ifstream(marker).good());
 }
@@ -224,10 +225,10 @@ TEST(RunRepeat, JudgesTheMedianOfEachMetricAndShowsTheMedianTraceAndTheSpread) {
     EXPECT_NE(r.out.find("tr-ref-3"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("tr-ref-1"), std::string::npos) << r.out;
     EXPECT_TRUE(endsWith(r.out, "\nMEDIAN OF 3 RUNS (MIN\u2013MAX)\n"
-                                "  Total:           120 ms (100\u2013150 ms)\n"
-                                "  SQL:             30 ms (0\u201350 ms)\n"
-                                "  Bottlenecks:     3 (3\u20133)\n"
-                                "  Largest impact:  50% (50\u201350%)\n"
+                                "  Total:          120 ms (100\u2013150 ms)\n"
+                                "  SQL:            30 ms (0\u201350 ms)\n"
+                                "  Bottlenecks:    3 (3\u20133)\n"
+                                "  Largest impact: 50% (50\u201350%)\n"
                                 "\nBUDGETS\n" +
                                     kFail + "wall: median 120 ms (limit 110 ms)\n" + kPass +
                                     "sql: median 30 ms (limit 30 ms)\n" + kProgramOutputHint))

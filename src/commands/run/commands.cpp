@@ -214,7 +214,7 @@ void run(cli::Invocation& inv) {
 
     const runSummaryOptions options{format, effectiveShowDetails, chatty, flags.waitSeconds};
     runResults results;
-    results.repeated = inv.flagChanged("repeat");
+    results.repeated = flags.repeat > 1;
     std::optional<cli::CommandError> commandReturn;
     std::string notJudged;  // why budgets cannot be judged
     for (int runNumber = 1; runNumber <= flags.repeat; ++runNumber) {

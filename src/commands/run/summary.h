@@ -42,7 +42,7 @@ awaitedTraces awaitTraces(Output& out, const GlobalSettings& settings, const std
 struct runResults {
     std::vector<TraceResponse> answers;
     std::vector<BudgetResult> budgets;
-    bool repeated = false;  // --repeat was given: the median trace and the spread are shown
+    bool repeated = false;  // --repeat above 1: the median trace and the spread are shown
 };
 
 // The first trace of each answer: what the budgets and the spread judge.

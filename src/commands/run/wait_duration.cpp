@@ -19,6 +19,7 @@ Result<int> parseWaitDuration(std::string_view text) {
         }
         if (digits == 0 || digits == rest.size()) return invalid;
         const char unit = rest[digits];
+        if (rest.substr(digits).starts_with("ms")) return invalid;  // the polls are a second apart
         if (unit == 'm') amount *= 60;
         else if (unit != 's') return invalid;
         seconds += amount;
