@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "backend/settings_request.h"
 #include "backend/url.h"
 #include "util/files.h"
@@ -123,10 +125,34 @@ Result<GlobalSettings> GetGlobalSettings() {
     return fetched;
 }
 
+namespace {
+
+// The project file's new text: `project` first, then every other member of
+// the existing file (budgets, members of newer versions) as it was.
+Result<std::string> projectFileText(const std::string& path, const std::string& project) {
+    const std::string plain = wire::encode(ProjectSettings{project}, wire::Indent::TwoBlanks) + "\n";
+    if (!pathExists(path)) return plain;
+    auto content = readFile(path);
+    if (!content) return content.error();
+    if (trimSpace(*content).empty()) return plain;
+    auto existing = nlohmann::ordered_json::parse(*content, nullptr, false);
+    if (!existing.is_object())
+        return Error{path + " is not a JSON object; correct or remove it, as it would otherwise be lost"};
+    nlohmann::ordered_json rewritten = nlohmann::ordered_json::object();
+    rewritten["project"] = project;
+    for (auto it = existing.begin(); it != existing.end(); ++it)
+        if (toLowerAscii(it.key()) != "project") rewritten[it.key()] = it.value();
+    if (rewritten.size() == 1) return plain;
+    return rewritten.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
 Status WriteProjectSettings(const std::string& directory, const std::string& project) {
-    ProjectSettings settings{project};
-    return writeFileAtomic(directory + "/" + kProjectSettingsFileName,
-                           wire::encode(settings, wire::Indent::TwoBlanks) + "\n", 0644);
+    const std::string path = directory + "/" + kProjectSettingsFileName;
+    auto text = projectFileText(path, project);
+    if (!text) return text.error();
+    return writeFileAtomic(path, *text, 0644);
 }
 
 std::optional<std::string> ReadProjectSettings(const std::string& directory) {

@@ -10,6 +10,7 @@ std::string Flag::typeName() const {
         case FlagType::String: return "string";
         case FlagType::Int: return "int";
         case FlagType::Bool: return "";
+        case FlagType::StringArray: return "stringArray";
     }
     return "";
 }
@@ -19,6 +20,7 @@ std::string Flag::defaultText() const {
         case FlagType::String: return defaultString;
         case FlagType::Int: return std::to_string(defaultInt);
         case FlagType::Bool: return defaultBool ? "true" : "false";
+        case FlagType::StringArray: return "[]";
     }
     return "";
 }
@@ -28,6 +30,7 @@ bool Flag::defaultIsZero() const {
         case FlagType::String: return defaultString.empty();
         case FlagType::Int: return defaultInt == 0;
         case FlagType::Bool: return !defaultBool;
+        case FlagType::StringArray: return true;
     }
     return true;
 }
@@ -51,6 +54,9 @@ const std::string& Invocation::flagString(const std::string& name) const {
 }
 bool Invocation::flagBool(const std::string& name) const { return requireFlag(command, name).boolValue; }
 int64_t Invocation::flagInt(const std::string& name) const { return requireFlag(command, name).intValue; }
+const std::vector<std::string>& Invocation::flagStrings(const std::string& name) const {
+    return requireFlag(command, name).arrayValue;
+}
 bool Invocation::flagChanged(const std::string& name) const { return requireFlag(command, name).changed; }
 
 std::string Command::name() const {
@@ -119,6 +125,10 @@ Flag& Command::addIntFlag(std::string name, char shorthand, int64_t defaultValue
     return flag;
 }
 
+Flag& Command::addStringArrayFlag(std::string name, char shorthand, std::string usage) {
+    return pushFlag(flags_, std::move(name), shorthand, FlagType::StringArray, std::move(usage));
+}
+
 void Command::markMutuallyExclusive(std::vector<std::string> names) { exclusiveGroups.push_back(std::move(names)); }
 
 Flag* Command::findFlag(const std::string& flagName) const {
@@ -149,6 +159,7 @@ void Command::resetFlags() {
         flag->stringValue = flag->defaultString;
         flag->boolValue = flag->defaultBool;
         flag->intValue = flag->defaultInt;
+        flag->arrayValue.clear();
         flag->changed = false;
     }
 }

@@ -13,7 +13,8 @@
 
 namespace quillmar::cli {
 
-enum class FlagType { String, Bool, Int };
+// StringArray: repeatable; every occurrence adds one value.
+enum class FlagType { String, Bool, Int, StringArray };
 
 struct Flag {
     std::string name;
@@ -30,12 +31,13 @@ struct Flag {
     std::string stringValue;
     bool boolValue = false;
     int64_t intValue = 0;
+    std::vector<std::string> arrayValue;  // StringArray values in command-line order
     bool changed = false;
 
     // Where a program-wide variable shares the value (bound flags).
     std::string* boundString = nullptr;
 
-    std::string typeName() const;          // "string", "int" or "" for booleans
+    std::string typeName() const;          // "string", "int", "stringArray" or "" for booleans
     std::string defaultText() const;       // the default as help shows it
     bool defaultIsZero() const;
     std::string helpName() const;          // "-m, --minutes" or "--minutes"
@@ -65,6 +67,7 @@ struct Invocation {
     const std::string& flagString(const std::string& name) const;
     bool flagBool(const std::string& name) const;
     int64_t flagInt(const std::string& name) const;
+    const std::vector<std::string>& flagStrings(const std::string& name) const;  // a StringArray flag
     bool flagChanged(const std::string& name) const;
 };
 
@@ -120,6 +123,7 @@ public:
     Flag& addStringFlag(std::string name, char shorthand, std::string defaultValue, std::string usage);
     Flag& addBoolFlag(std::string name, char shorthand, bool defaultValue, std::string usage);
     Flag& addIntFlag(std::string name, char shorthand, int64_t defaultValue, std::string usage);
+    Flag& addStringArrayFlag(std::string name, char shorthand, std::string usage);
     void markMutuallyExclusive(std::vector<std::string> names);
 
     Flag* findFlag(const std::string& name) const;

@@ -21,6 +21,12 @@ const std::vector<ExitStatusMeaning>& exitStatusTable() {
          "The settings are missing or unusable (import them with quillmar import), or a backend request failed "
          "for another reason than not found."},
         {"12", "event create or tracepoint create named a project that the settings do not contain."},
+        {"13",
+         "run: a performance budget (--budget or the budgets of .quillmar.json) was exceeded; the BUDGETS section "
+         "names it."},
+        {"14",
+         "run: budgets were given but could not be judged: the command ran without profiling, or no trace arrived "
+         "within the --wait time."},
         {"141", "Standard output was a pipe whose reader has gone."},
         {"1-255",
          "run: the profiled command's own non-zero exit status, passed through; 255 for a command killed by a "

@@ -24,6 +24,7 @@ std::string flagTypeName(FlagType type) {
         case FlagType::String: return "string";
         case FlagType::Int: return "int";
         case FlagType::Bool: return "bool";
+        case FlagType::StringArray: return "stringArray";
     }
     return "string";
 }
@@ -61,6 +62,7 @@ void writeFlag(wire::Writer& writer, const Command& command, const Flag& flag) {
         case FlagType::String: writer.string(flag.defaultString); break;
         case FlagType::Int: writer.integer(flag.defaultInt); break;
         case FlagType::Bool: writer.boolean(flag.defaultBool); break;
+        case FlagType::StringArray: wire::writeValue(writer, std::vector<std::string>{}); break;
     }
     writer.key("description");
     writer.string(flag.usage);

@@ -106,6 +106,9 @@ void setFlag(Flag& flag, const std::string& value) {
             }
             throw ParseError(fmt::format("invalid argument {} for {} flag: {}", term::goQuote(value),
                                          term::goQuote(flag.helpName()), reason));
+        case FlagType::StringArray:
+            flag.arrayValue.push_back(value);
+            break;
     }
     flag.changed = true;
 }

@@ -242,6 +242,47 @@ TEST(Init, ProjectFileThatCannotBeWritten) {
     EXPECT_EQ(r.err.rfind("\n" + kRed + "Error: Could not write project configuration to disk: ", 0), 0u) << r.err;
 }
 
+TEST(Init, RewritingTheProjectFileKeepsItsOtherMembers) {
+    FakeBackend backend;
+    backend.serveSettings(twoApps());
+    TestEnv env;
+    env.writeSettings(backend.base(), nlohmann::json::object());
+    std::string repo = env.makeGitRepo("repo");
+    const std::string file = repo + "/.quillmar.json";
+    env.writeFile(file, R"({"budgets":{"*":["wall=300ms"],"https://*/checkout":["sql=100ms"]},)"
+                        R"("Project":"acme/gone","later":{"n":[1,2.5,null],"s":"<&>"}})");
+    auto r = env.runIn(repo, {"init", "--project", "acme/shop"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(env.readFile(file), R"({
+  "project": "acme/shop",
+  "budgets": {
+    "*": [
+      "wall=300ms"
+    ],
+    "https://*/checkout": [
+      "sql=100ms"
+    ]
+  },
+  "later": {
+    "n": [
+      1,
+      2.5,
+      null
+    ],
+    "s": "<&>"
+  }
+}
+)");
+
+    // A file that is no JSON object would be lost: it is left alone.
+    env.writeFile(file, "{\"project\": \"acme/blog\", ");
+    auto broken = env.runIn(repo, {"init", "--project", "acme/shop"});
+    EXPECT_EQ(broken.status, 3);
+    EXPECT_EQ(broken.err, errorLine("Could not write project configuration to disk: " + file +
+                                    " is not a JSON object; correct or remove it, as it would otherwise be lost"));
+    EXPECT_EQ(env.readFile(file), "{\"project\": \"acme/blog\", ");
+}
+
 TEST(Init, OffersTheSkillForProjectsWithTheAiAgentsBeta) {
     FakeBackend backend;
     backend.serveSettings(twoApps(true));

@@ -68,7 +68,7 @@ TEST(JsonShell, HelpJsonListsEveryCommandAndFlagTheHelpTextsShow) {
 
     std::set<std::string> statuses;
     for (const auto& entry : doc["exitStatuses"]) statuses.insert(entry["status"].get<std::string>());
-    EXPECT_EQ(statuses, (std::set<std::string>{"0", "1", "2", "3", "4", "10", "12", "141", "1-255"}));
+    EXPECT_EQ(statuses, (std::set<std::string>{"0", "1", "2", "3", "4", "10", "12", "13", "14", "141", "1-255"}));
 }
 
 TEST(JsonShell, HelpJsonOfOneCommandDescribesItsFlags) {

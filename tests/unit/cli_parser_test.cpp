@@ -31,6 +31,7 @@ struct Tree {
         run->args = ArgsRule::any();
         run->stopAtFirstPositional = true;
         run->addStringFlag("format", 0, "text", "format");
+        run->addStringArrayFlag("budget", 'b', "budget");
         run->handler = [this](Invocation& inv) { seen = inv.args; };
     }
 
@@ -68,6 +69,17 @@ TEST(CliParser, FlagGrammar) {
         EXPECT_EQ(inv.flagBool("quiet"), c.quiet);
         EXPECT_EQ(tree.seen, c.args);
     }
+}
+
+TEST(CliParser, RepeatableFlagCollectsEveryValueInOrder) {
+    Tree tree;
+    auto result = tree.exec({"run", "--budget", "wall=1s", "--budget=sql=2ms", "-bx=1", "-b", "", "curl", "--budget", "y"});
+    ASSERT_FALSE(result.error) << result.error->Error();
+    Invocation inv{*tree.run, {}, tree.out_};
+    EXPECT_EQ(inv.flagStrings("budget"), (std::vector<std::string>{"wall=1s", "sql=2ms", "x=1", ""}));
+    EXPECT_EQ(tree.seen, (std::vector<std::string>{"curl", "--budget", "y"}));
+    tree.run->resetFlags();
+    EXPECT_TRUE(inv.flagStrings("budget").empty());
 }
 
 TEST(CliParser, Errors) {

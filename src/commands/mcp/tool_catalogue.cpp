@@ -10,9 +10,11 @@ namespace quillmar::commands::mcp {
 namespace {
 
 // What a program has no use for: help, and the output switches the server
-// sets itself.
+// sets itself. A repeatable flag has no single-word value; no data command
+// has one.
 bool offeredAsProperty(const cli::Flag& flag) {
-    return !flag.hidden && flag.name != "help" && flag.name != "json" && flag.name != "jq";
+    return !flag.hidden && flag.type != cli::FlagType::StringArray && flag.name != "help" && flag.name != "json" &&
+           flag.name != "jq";
 }
 
 bool showsData(const cli::Command& command) {
@@ -72,6 +74,10 @@ Json flagSchema(const cli::Command& command, const cli::Flag& flag) {
         case cli::FlagType::Int:
             schema["type"] = "integer";
             schema["default"] = flag.defaultInt;
+            break;
+        case cli::FlagType::StringArray:
+            schema["type"] = "array";
+            schema["items"] = Json{{"type", "string"}};
             break;
     }
     schema["description"] = flag.usage;
