@@ -52,6 +52,8 @@ step error show acme/shop err_8f3a2c/checkout
 
 # Profile a page of the sandbox with the real curl, then show the trace the run produced.
 step run acme/shop curl -s "$base/shop/checkout.php"
+# The same page in CI: budgets judged after the summary, exit status 13 when one is exceeded.
+step run --budget wall=2s --budget sql=200ms acme/shop curl -s "$base/shop/checkout.php"
 step tracepoint list acme/shop
 
 # Inspect an earlier trace: trace commands work on the repository's or the
