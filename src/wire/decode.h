@@ -20,6 +20,7 @@
 #include "wire/decode_error.h"
 #include "wire/field.h"
 #include "wire/key_table.h"
+#include "wire/skipped_member.h"
 #include "wire/traits.h"
 #include "wire/tree_node.h"
 
@@ -103,6 +104,7 @@ Status decodeRecord(const N& node, T& out, const FieldPath* path) {
     return node.forEachMember([&](std::string_view key, const N& member) -> Status {
         const KeyTable::Match match = keys.find(key);
         if (match.index < 0) return success();
+        if (isSkippedMember(path, keys.name(match.index))) return success();
         const auto index = static_cast<size_t>(match.index);
         if (match.exact) {
             exactlyMatched[index] = true;

@@ -18,6 +18,7 @@ public:
         bool exact = false;
     };
     Match find(std::string_view key) const;
+    std::string_view name(int index) const { return names_[static_cast<size_t>(index)]; }
 
 private:
     std::vector<std::string_view> names_;

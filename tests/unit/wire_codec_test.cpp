@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "wire/codec.h"
+#include "wire/skipped_member.h"
 
 namespace quillmar {
 namespace {
@@ -361,6 +362,32 @@ TEST(WireCodecTest, DirectDecodingAgreesWithTheTreeParser) {
             EXPECT_EQ(directStatus.errorText(), treeStatus.errorText()) << text.substr(0, 80);
         }
     }
+}
+
+TEST(WireCodecTest, ASkippedMemberIsLeftUnreadOnlyAtItsPath) {
+    struct Case {
+        std::vector<std::string_view> path;
+        size_t calls;
+        std::string id;
+    };
+    const std::string text = R"({"id":"a","calls":[{"name":"f","count":1}],"extra":{"calls":[1]}})";
+    const Case cases[] = {
+        {{"calls"}, 0, "a"},         // the top-level list is not built
+        {{"id"}, 1, ""},             // nor is a string
+        {{"extra", "calls"}, 1, "a"},  // no such field path: everything is read
+        {{"calls", "name"}, 1, "a"},   // list levels add nothing to a path, but names do
+    };
+    for (const Case& c : cases) {
+        Sample sample;
+        {
+            wire::SkipMemberWhileDecoding skip(c.path);
+            ASSERT_TRUE(wire::decodeInto(text, sample).ok());
+        }
+        EXPECT_EQ(sample.calls.size(), c.calls) << c.path.back();
+        EXPECT_EQ(sample.id, c.id) << c.path.back();
+    }
+    Sample after = decodeSample(text);  // the guard is gone with its scope
+    EXPECT_EQ(after.calls.size(), 1u);
 }
 
 }  // namespace

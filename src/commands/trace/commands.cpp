@@ -10,6 +10,7 @@
 #include "commands/setup/ai_agents_notice.h"
 #include "cli/json_output.h"
 #include "commands/trace/details.h"
+#include "wire/skipped_member.h"
 #include "commands/trace/json_view.h"
 #include "commands/trace/summary.h"
 #include "term/quote.h"
@@ -72,6 +73,9 @@ void showTrace(cli::Invocation& inv) {
 
     TraceContext context = loadTraceContext();
     const Application& application = context.project.application;
+    // The text view never shows the span list: it is not even built.
+    std::optional<wire::SkipMemberWhileDecoding> withoutSpans;
+    if (!cli::jsonRequested(inv)) withoutSpans.emplace(std::vector<std::string_view>{"trace", "spans"});
     // Only summaries with the default limits are cached.
     auto trace = spanLimit == kDefaultTraceRowLimit && callLimit == kDefaultTraceRowLimit
                      ? backend::TraceWithCache(context.settings, application, traceId)
