@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config git curl
   libcurl4-openssl-dev libsqlite3-dev zlib1g-dev libssl-dev libre2-dev
-  nlohmann-json3-dev libfmt-dev libutf8proc-dev libjq-dev libsimdjson-dev libdeflate-dev
+  nlohmann-json3-dev libfmt-dev libutf8proc-dev libjq-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   php-cli bash zsh fish
 )

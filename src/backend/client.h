@@ -41,7 +41,7 @@ template <class T>
 Status fetchJSON(const http::Request& request, T& target, const std::string& label) {
     auto body = fetchBody(request, label);
     if (!body) return body.error();
-    auto decoded = wire::decodeBodyInto(*body, target);
+    auto decoded = wire::decodeBodyInto(std::move(*body), target);
     if (!decoded) return Error{decoded.errorText(), ErrorKind::Decode};
     return decoded;
 }

@@ -15,7 +15,7 @@ tracecache::Key keyFor(const Application& application, const std::string& traceI
 }  // namespace
 
 std::optional<quillmar::backend::Trace> TraceCache::Lookup(const Application& application, const std::string& traceId) {
-    auto body = store_->Get(keyFor(application, traceId), kTraceCacheFormatVersion, wire::kParserPadding);
+    auto body = store_->Get(keyFor(application, traceId), kTraceCacheFormatVersion);
     if (!body || !body->has_value()) return std::nullopt;
     auto trace = DecodeTraceResponse(std::move(**body));
     if (!trace) return std::nullopt;

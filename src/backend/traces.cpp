@@ -68,7 +68,7 @@ Result<Trace> traceOf(TraceDetailsResponse& response) {
 
 Result<Trace> DecodeTraceResponse(const std::string& body) {
     TraceDetailsResponse response;
-    if (auto status = wire::decodeBodyInto(body, response); !status) return status.error();
+    if (auto status = wire::decodeInto(body, response); !status) return status.error();
     return traceOf(response);
 }
 

@@ -96,7 +96,7 @@ Status Cache::Close() {
     return success();
 }
 
-Result<std::optional<std::string>> Cache::Get(const Key& key, int64_t formatVersion, size_t padding) {
+Result<std::optional<std::string>> Cache::Get(const Key& key, int64_t formatVersion) {
     if (!db_) return Error{"trace cache is closed"};
     Statement select(db_,
                      "SELECT blob FROM traces WHERE org = ? AND project = ? AND trace_id = ? AND format_version = ?");
@@ -108,7 +108,7 @@ Result<std::optional<std::string>> Cache::Get(const Key& key, int64_t formatVers
     int rc = select.step();
     if (rc == SQLITE_DONE) return std::optional<std::string>{};
     if (rc != SQLITE_ROW) return sqliteError(db_);
-    auto body = gzipDecompress(select.columnBlob(0), padding);
+    auto body = gzipDecompress(select.columnBlob(0));
     if (!body) return body.error();
     return std::optional<std::string>{std::move(*body)};
 }

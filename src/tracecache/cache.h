@@ -35,8 +35,7 @@ public:
 
     // The decompressed body stored under the key with exactly this format
     // version; nothing when there is none.
-    // `padding`: spare capacity wanted after the body (for an in-place parser).
-    Result<std::optional<std::string>> Get(const Key& key, int64_t formatVersion, size_t padding = 0);
+    Result<std::optional<std::string>> Get(const Key& key, int64_t formatVersion);
 
     // Stores the body under every key in one transaction: all or nothing.
     Status Put(const std::string& body, int64_t fetchedAtUnixSeconds, int64_t formatVersion,

@@ -60,14 +60,13 @@ std::optional<size_t> claimedSize(std::string_view data) {
 
 // One pass of libdeflate into a buffer of the claimed size; nothing when the
 // data is not one plain gzip member of that size (zlib then decides).
-std::optional<std::string> decompressKnownSize(std::string_view data, size_t padding) {
+std::optional<std::string> decompressKnownSize(std::string_view data) {
     const std::optional<size_t> size = claimedSize(data);
     if (!size) return std::nullopt;
     std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     if (!decompressor) return std::nullopt;
     std::string out;
-    out.reserve(*size + padding);
     out.resize(*size);
     size_t consumed = 0;
     size_t produced = 0;
@@ -104,8 +103,8 @@ Result<std::string> decompressStreaming(std::string_view data) {
 
 }  // namespace
 
-Result<std::string> gzipDecompress(std::string_view data, size_t padding) {
-    if (auto fast = decompressKnownSize(data, padding)) return std::move(*fast);
+Result<std::string> gzipDecompress(std::string_view data) {
+    if (auto fast = decompressKnownSize(data)) return std::move(*fast);
     return decompressStreaming(data);
 }
 

@@ -11,8 +11,6 @@ namespace quillmar::tracecache {
 Result<std::string> gzipCompress(std::string_view data);
 
 // Decompresses one gzip member; damaged or truncated data is an error.
-// `padding` bytes of spare capacity follow the result when the size is known
-// up front (a parser that reads past the end needs them).
-Result<std::string> gzipDecompress(std::string_view data, size_t padding = 0);
+Result<std::string> gzipDecompress(std::string_view data);
 
 }  // namespace quillmar::tracecache

@@ -10,7 +10,7 @@
 
 #include "wire/decode.h"
 #include "wire/encode.h"
-#include "wire/simd_document.h"
+#include "wire/indexed_document.h"
 
 namespace quillmar::wire {
 
@@ -29,26 +29,17 @@ Status fromJson(const Any& node, T& out) {
 template <class T>
 Status decodeInto(std::string_view text, T& out, Strings strings = Strings::Displayable) {
     return decodeDocument(
-        text, strings, [&](const SimdNode& root) { return decodeNode(root, out, nullptr); },
+        text, strings, [&](const IndexedNode& root) { return decodeNode(root, out, nullptr); },
         [&](const Json& root) { return decodeValue(root, out, nullptr); });
 }
 
-// A body held in a std::string is parsed in place when the string has
-// kParserPadding bytes of spare capacity after its end.
-template <class T>
-Status decodeBodyInto(const std::string& body, T& out) {
-    return decodeDocument(
-        body, Strings::Displayable, [&](const SimdNode& root) { return decodeNode(root, out, nullptr); },
-        [&](const Json& root) { return decodeValue(root, out, nullptr); }, body.capacity() - body.size());
-}
-
 // The same for a body that is not needed afterwards: its memory is given
-// back as soon as it is parsed.
+// back as soon as it is read.
 template <class T>
 Status decodeBodyInto(std::string&& body, T& out) {
-    return decodeDocument(
-        body, Strings::Displayable, [&](const SimdNode& root) { return decodeNode(root, out, nullptr); },
-        [&](const Json& root) { return decodeValue(root, out, nullptr); }, body.capacity() - body.size(), &body);
+    Status status = decodeInto(body, out);
+    std::string().swap(body);
+    return status;
 }
 
 template <class T>

@@ -1,8 +1,8 @@
 #pragma once
 // What the decoder reads a value through. Two kinds of node offer the same
 // members: TreeNode over a parsed nlohmann document (tree_node.h) and
-// SimdNode over simdjson's tape (simd_document.h), so that one set of
-// decoding rules serves both.
+// IndexedNode over the text of a validated document (indexed_document.h),
+// so that one set of decoding rules serves both.
 //
 //   NodeKind kind();  bool boolean();  int64_t integer();  uint64_t unsignedInteger();
 //   double number();  std::string string();  size_t size();

@@ -331,9 +331,9 @@ TEST(WireCodecTest, InvalidUtf8InsideStringsIsReplaced) {
     EXPECT_EQ(wire::encode(sample.layers), "{\"k\xEF\xBF\xBD\":1}");
 }
 
-// Bodies are read with simdjson straight into records; documents it cannot
-// take go through the tree parser. Both must give the same record or the
-// same error for anything received.
+// Bodies are read straight from their text into records; documents the
+// validating pass does not take go through the tree parser. Both must give
+// the same record or the same error for anything received.
 TEST(WireCodecTest, DirectDecodingAgreesWithTheTreeParser) {
     const std::string documents[] = {
         R"({"id":"a","ID":"b","Id":"c","wallTime":120,"impact":0.5,"flag":true,"owner":null,"limit":7})",
@@ -348,6 +348,15 @@ TEST(WireCodecTest, DirectDecodingAgreesWithTheTreeParser) {
         R"({"id":"\ud83d\ude00 \u0007"})", R"({"id":"\ud800"})",
         R"({"id":"a"} trailing)", R"({"id":)", "", "  ", "[]", "null", R"({"calls":[[]]})",
         "{\"extra\":" + std::string(1200, '[') + std::string(1200, ']') + "}",
+        // Unknown members holding containers are stepped over; what follows is still read.
+        R"({"skip":[{"a":[1,{"b":[]}]},[],{}],"calls":[{"x":{"y":[2]},"name":"f"},{"count":3}],"id":"after"})",
+        " { \"id\" : \"a\" ,\n\t\"hosts\" : [ \"x\" , \"y\" ] , \"layers\" : { } } \r\n",
+        R"({"i\u0064":"escaped name","note":"q\"b\\s\/n\nt\tu\u00e9\u0000"})", R"({"la\u0000yers":{"\u0007":1}})",
+        "\xEF\xBB\xBF{\"id\":\"after a byte order mark\"}", R"({"impact":1e-400})", R"({"wallTime":1e-400})",
+        R"({"impact":-1.5E+3,"small":-0})", R"({"wallTime":01})", R"({"wallTime":-})", R"({"wallTime":1.})",
+        R"({"wallTime":1e})", R"({"flag":tru})", R"({"hosts":["x",]})", R"({"id" "x"})", R"({"id":"a",})",
+        "{\"id\":\"raw \x01 control\"}", R"({"id":"\ude00"})", R"({"id":"\ud800\u0041"})", R"({"id":"\x"})",
+        "{\"wallTime\":" + std::string(400, '9') + "}", R"({"impact":123456789012345678901234567890})",
     };
     for (const std::string& text : documents) {
         Sample direct;

@@ -1,0 +1,514 @@
+#include "wire/indexed_document.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "util/utf8.h"
+
+namespace quillmar::wire {
+
+// A container of the document, in the order their opening brackets appear.
+struct Container {
+    uint32_t end = 0;    // offset of the closing bracket
+    uint32_t next = 0;   // index of the first container after this one and everything in it
+    uint32_t count = 0;  // elements or members
+};
+
+struct IndexedDocument {
+    std::string_view text;
+    std::vector<Container> containers;
+    bool displayable = true;
+
+    uint32_t skipWhitespace(uint32_t at) const;
+    uint32_t stringEnd(uint32_t quote) const;
+    uint32_t valueEnd(uint32_t at, uint32_t& container) const;
+    std::string stringText(uint32_t quote) const;
+};
+
+namespace {
+
+bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The first quote or backslash at or after `p` (and, with Controls, the first
+// byte below 0x20), or `end`. Strings are most of a trace's bytes.
+template <bool Controls>
+const char* findStringSpecial(const char* p, const char* end) {
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    [[maybe_unused]] const __m128i lastControl = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
+        if constexpr (Controls) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes));
+        if (const int mask = _mm_movemask_epi8(hits); mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte == '"' || byte == '\\' || (Controls && byte < 0x20)) return p;
+    }
+    return end;
+}
+
+// The value of four hex digits, or -1.
+int hexUnit(const char* digits) {
+    int unit = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = digits[i];
+        int value;
+        if (c >= '0' && c <= '9') {
+            value = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            value = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            value = c - 'A' + 10;
+        } else {
+            return -1;
+        }
+        unit = unit * 16 + value;
+    }
+    return unit;
+}
+
+bool isHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+void appendUtf8(std::string& out, uint32_t codePoint) {
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+// The validating pass. It takes a subset of what the tree parser takes
+// (strict JSON; see decodeDocument for what it leaves to the tree parser)
+// and records every container in the index.
+class Indexer {
+public:
+    Indexer(std::string_view text, std::vector<Container>& containers)
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), containers_(containers) {}
+
+    bool run() {
+        skipWhitespace();
+        if (!value(0)) return false;
+        skipWhitespace();
+        return p_ == end_;
+    }
+
+private:
+    void skipWhitespace() {
+        while (p_ < end_ && isWhitespace(*p_)) ++p_;
+    }
+
+    bool value(size_t depth) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '"': return string();
+            case '{': return object(depth + 1);
+            case '[': return array(depth + 1);
+            case 't': return literal("true");
+            case 'f': return literal("false");
+            case 'n': return literal("null");
+            default: return number();
+        }
+    }
+
+    bool literal(std::string_view word) {
+        if (static_cast<size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0)
+            return false;
+        p_ += word.size();
+        return true;
+    }
+
+    bool string() {
+        ++p_;  // the opening quote
+        for (;;) {
+            p_ = findStringSpecial<true>(p_, end_);
+            if (p_ == end_) return false;
+            if (*p_ == '"') {
+                ++p_;
+                return true;
+            }
+            if (*p_ != '\\' || !escape()) return false;  // a control byte, or a bad escape
+        }
+    }
+
+    bool escape() {
+        if (end_ - p_ < 2) return false;
+        switch (p_[1]) {
+            case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+                p_ += 2;
+                return true;
+            case 'u': {
+                if (end_ - p_ < 6) return false;
+                const int unit = hexUnit(p_ + 2);
+                if (unit < 0 || isLowSurrogate(unit)) return false;
+                if (!isHighSurrogate(unit)) {
+                    p_ += 6;
+                    return true;
+                }
+                if (end_ - p_ < 12 || p_[6] != '\\' || p_[7] != 'u' || !isLowSurrogate(hexUnit(p_ + 8))) return false;
+                p_ += 12;
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+    bool number() {
+        const char* start = p_;
+        if (*p_ == '-') ++p_;
+        if (p_ == end_) return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else if (*p_ >= '1' && *p_ <= '9') {
+            while (p_ < end_ && isDigit(*p_)) ++p_;
+        } else {
+            return false;
+        }
+        const auto integerDigits = static_cast<size_t>(p_ - start);
+        if (p_ < end_ && *p_ == '.') {
+            ++p_;
+            if (p_ == end_ || !isDigit(*p_)) return false;
+            while (p_ < end_ && isDigit(*p_)) ++p_;
+        }
+        bool exponent = false;
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            exponent = true;
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !isDigit(*p_)) return false;
+            while (p_ < end_ && isDigit(*p_)) ++p_;
+        }
+        // A number that may not fit a double (the tree parser refuses one that
+        // overflows) or may underflow is left to the tree parser.
+        if (exponent || integerDigits > 300) {
+            double parsed = 0;
+            const auto [end, error] = std::from_chars(start, p_, parsed);
+            if (error != std::errc() || end != p_ || !std::isfinite(parsed)) return false;
+        }
+        return true;
+    }
+
+    bool object(size_t depth) {
+        if (depth >= maxDepth) return false;
+        const size_t index = open();
+        skipWhitespace();
+        uint32_t count = 0;
+        if (p_ < end_ && *p_ == '}') return close(index, count);
+        for (;;) {
+            if (p_ == end_ || *p_ != '"' || !string()) return false;
+            skipWhitespace();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            skipWhitespace();
+            if (!value(depth)) return false;
+            ++count;
+            skipWhitespace();
+            if (p_ == end_) return false;
+            if (*p_ == '}') return close(index, count);
+            if (*p_ != ',') return false;
+            ++p_;
+            skipWhitespace();
+        }
+    }
+
+    bool array(size_t depth) {
+        if (depth >= maxDepth) return false;
+        const size_t index = open();
+        skipWhitespace();
+        uint32_t count = 0;
+        if (p_ < end_ && *p_ == ']') return close(index, count);
+        for (;;) {
+            if (!value(depth)) return false;
+            ++count;
+            skipWhitespace();
+            if (p_ == end_) return false;
+            if (*p_ == ']') return close(index, count);
+            if (*p_ != ',') return false;
+            ++p_;
+            skipWhitespace();
+        }
+    }
+
+    size_t open() {
+        containers_.emplace_back();
+        ++p_;
+        return containers_.size() - 1;
+    }
+
+    bool close(size_t index, uint32_t count) {
+        containers_[index] = {static_cast<uint32_t>(p_ - begin_), static_cast<uint32_t>(containers_.size()), count};
+        ++p_;
+        return true;
+    }
+
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+    std::vector<Container>& containers_;
+};
+
+// A number of the (valid) document: where it ends and what kind it is read as.
+struct NumberText {
+    std::string_view digits;
+    NodeKind kind;
+};
+
+bool isNumberByte(char c) { return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+
+// Kinds as the tree parser gives them: a fraction or exponent makes a float,
+// a sign a signed integer (-0 included), none an unsigned one; an integer
+// beyond 64 bits becomes a float.
+NumberText numberAt(std::string_view text, uint32_t at) {
+    size_t end = at;
+    bool fractional = false;
+    while (end < text.size() && isNumberByte(text[end])) {
+        if (text[end] == '.' || text[end] == 'e' || text[end] == 'E') fractional = true;
+        ++end;
+    }
+    const std::string_view digits = text.substr(at, end - at);
+    if (fractional) return {digits, NodeKind::Float};
+    if (digits[0] == '-') {
+        int64_t value = 0;
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return {digits, result.ec == std::errc() ? NodeKind::Integer : NodeKind::Float};
+    }
+    uint64_t value = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return {digits, result.ec == std::errc() ? NodeKind::Unsigned : NodeKind::Float};
+}
+
+template <class T>
+T parseNumber(std::string_view digits) {
+    T value{};
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
+}
+
+std::string displayedText(std::string&& text, bool displayable) {
+    if (!displayable || isDisplayable(text)) return std::move(text);
+    return displayableText(text);
+}
+
+// Member names that are read as they stand: plain printable ASCII.
+bool isPlainName(std::string_view name) {
+    for (const char c : name) {
+        if (c < 0x20 || c > 0x7E || c == '\\') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+uint32_t IndexedDocument::skipWhitespace(uint32_t at) const {
+    while (at < text.size() && isWhitespace(text[at])) ++at;
+    return at;
+}
+
+uint32_t IndexedDocument::stringEnd(uint32_t quote) const {
+    const char* end = text.data() + text.size();
+    const char* p = text.data() + quote + 1;
+    for (;;) {
+        p = findStringSpecial<false>(p, end);
+        if (*p == '"') return static_cast<uint32_t>(p + 1 - text.data());
+        p += 2;  // an escape; what follows the backslash is never a quote that ends the string
+    }
+}
+
+uint32_t IndexedDocument::valueEnd(uint32_t at, uint32_t& container) const {
+    switch (text[at]) {
+        case '{':
+        case '[': {
+            const Container& entry = containers[container];
+            container = entry.next;
+            return entry.end + 1;
+        }
+        case '"': return stringEnd(at);
+        default:
+            while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != ']' && !isWhitespace(text[at]))
+                ++at;
+            return at;
+    }
+}
+
+std::string IndexedDocument::stringText(uint32_t quote) const {
+    const char* end = text.data() + text.size();
+    const char* p = text.data() + quote + 1;
+    std::string out;
+    for (;;) {
+        const char* special = findStringSpecial<false>(p, end);
+        out.append(p, special);
+        if (*special == '"') break;
+        p = special + 2;
+        switch (special[1]) {
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                const int unit = hexUnit(special + 2);
+                p = special + 6;
+                if (isHighSurrogate(unit)) {
+                    const int low = hexUnit(special + 8);
+                    appendUtf8(out, 0x10000 + ((static_cast<uint32_t>(unit) - 0xD800) << 10) +
+                                        (static_cast<uint32_t>(low) - 0xDC00));
+                    p = special + 12;
+                } else {
+                    appendUtf8(out, static_cast<uint32_t>(unit));
+                }
+                break;
+            }
+            default: out += special[1]; break;  // " \ /
+        }
+    }
+    return displayedText(std::move(out), displayable);
+}
+
+NodeKind IndexedNode::kind() const {
+    switch (document_->text[at_]) {
+        case '{': return NodeKind::Object;
+        case '[': return NodeKind::Array;
+        case '"': return NodeKind::String;
+        case 't':
+        case 'f': return NodeKind::Boolean;
+        case 'n': return NodeKind::Null;
+        default: return numberAt(document_->text, at_).kind;
+    }
+}
+
+bool IndexedNode::boolean() const { return document_->text[at_] == 't'; }
+
+int64_t IndexedNode::integer() const { return parseNumber<int64_t>(numberAt(document_->text, at_).digits); }
+
+uint64_t IndexedNode::unsignedInteger() const {
+    return parseNumber<uint64_t>(numberAt(document_->text, at_).digits);
+}
+
+double IndexedNode::number() const {
+    const NumberText number = numberAt(document_->text, at_);
+    switch (number.kind) {
+        case NodeKind::Integer: return static_cast<double>(parseNumber<int64_t>(number.digits));
+        case NodeKind::Unsigned: return static_cast<double>(parseNumber<uint64_t>(number.digits));
+        default: return parseNumber<double>(number.digits);
+    }
+}
+
+std::string IndexedNode::string() const { return document_->stringText(at_); }
+
+size_t IndexedNode::size() const { return document_->containers[container_].count; }
+
+Status IndexedNode::forEachElement(FunctionRef<Status(const IndexedNode&)> visit) const {
+    const IndexedDocument& document = *document_;
+    const uint32_t count = document.containers[container_].count;
+    uint32_t at = at_ + 1;
+    uint32_t container = container_ + 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        at = document.skipWhitespace(at);
+        Status status = visit(IndexedNode(document, at, container));
+        if (!status) return status;
+        at = document.skipWhitespace(document.valueEnd(at, container)) + 1;  // past the comma
+    }
+    return success();
+}
+
+Status IndexedNode::forEachMember(FunctionRef<Status(std::string_view, const IndexedNode&)> visit) const {
+    const IndexedDocument& document = *document_;
+    const uint32_t count = document.containers[container_].count;
+    uint32_t at = at_ + 1;
+    uint32_t container = container_ + 1;
+    std::string decodedName;
+    for (uint32_t i = 0; i < count; ++i) {
+        at = document.skipWhitespace(at);
+        const uint32_t nameEnd = document.stringEnd(at);
+        std::string_view name = document.text.substr(at + 1, nameEnd - at - 2);
+        if (!isPlainName(name)) {
+            decodedName = document.stringText(at);
+            name = decodedName;
+        }
+        at = document.skipWhitespace(document.skipWhitespace(nameEnd) + 1);  // past the colon
+        Status status = visit(name, IndexedNode(document, at, container));
+        if (!status) return status;
+        at = document.skipWhitespace(document.valueEnd(at, container)) + 1;
+    }
+    return success();
+}
+
+// Names reach forEachMember's visitor already made displayable.
+std::string IndexedNode::mapKey(std::string_view key) const { return std::string(key); }
+
+Json IndexedNode::toJson() const {
+    switch (kind()) {
+        case NodeKind::Object: {
+            Json out = Json::object();
+            auto& members = out.get_ref<Json::object_t&>();
+            (void)forEachMember([&](std::string_view name, const IndexedNode& member) {
+                members.Json::object_t::Container::emplace_back(std::string(name), member.toJson());
+                return success();
+            });
+            return out;
+        }
+        case NodeKind::Array: {
+            Json out = Json::array();
+            auto& elements = out.get_ref<Json::array_t&>();
+            elements.reserve(size());
+            (void)forEachElement([&](const IndexedNode& element) {
+                elements.push_back(element.toJson());
+                return success();
+            });
+            return out;
+        }
+        case NodeKind::String: return string();
+        case NodeKind::Boolean: return boolean();
+        case NodeKind::Integer: return integer();
+        case NodeKind::Unsigned: return unsignedInteger();
+        case NodeKind::Float: return number();
+        case NodeKind::Null: return nullptr;
+    }
+    return nullptr;
+}
+
+Any IndexedNode::toAny() const { return wire::toAny(toJson()); }
+
+Status decodeDocument(std::string_view text, Strings strings, FunctionRef<Status(const IndexedNode&)> fast,
+                      FunctionRef<Status(const Json&)> tree) {
+    std::string repaired;
+    if (!isValidUtf8(text)) {
+        repaired = repairUtf8(text);
+        text = repaired;
+    }
+    if (text.size() < std::numeric_limits<uint32_t>::max()) {
+        IndexedDocument document{text, {}, strings == Strings::Displayable};
+        // Reserved address space only: pages are touched as containers are added.
+        document.containers.reserve(text.size() / 16 + 16);
+        if (Indexer(text, document.containers).run())
+            return fast(IndexedNode(document, document.skipWhitespace(0), 0));
+    }
+    Result<Json> parsed = parse(text, strings);
+    if (!parsed) return parsed.error();
+    return tree(*parsed);
+}
+
+}  // namespace quillmar::wire
