@@ -30,8 +30,11 @@ Result<std::string> CommandLineArgumentsParser::InferApplicationNameFromCommand(
     if (apiKey.empty() && IsPhpExecutable(executable))
         apiKey = extractApiKeyFromCommandArguments(apiKey, commandArguments);
     if (!apiKey.empty()) {
-        for (const auto& [name, app] : settings_.Applications)
-            if (CreateAppNameSignature(name, apiKey) == app.Signature) return name;
+        for (const auto& [name, app] : settings_.Applications) {
+            auto signature = CreateAppNameSignature(name, apiKey);
+            if (!signature) return signature.error();
+            if (*signature == app.Signature) return name;
+        }
     }
 
     if (IsHttpClientExecutable(executable)) {

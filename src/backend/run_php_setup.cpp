@@ -74,9 +74,11 @@ Status ValidatePhpCliSetup(const SetupDataProvider& provider) {
 
 Status AssertApiKeyMatchesApplication(const GlobalSettings& settings, const std::string& projectName,
                                       const std::string& apiKey) {
-    auto app = settings.Applications.find(projectName);
-    if (app != settings.Applications.end() && CreateAppNameSignature(projectName, apiKey) == app->second.Signature)
-        return success();
+    if (auto app = settings.Applications.find(projectName); app != settings.Applications.end()) {
+        auto signature = CreateAppNameSignature(projectName, apiKey);
+        if (!signature) return signature.error();
+        if (*signature == app->second.Signature) return success();
+    }
     if (apiKey == settings.Token)
         return Error{"The PHP extension has been configured with the CLI token instead of the project-specific API key."};
     if (apiKey.size() == 64)

@@ -1,15 +1,58 @@
 #include "backend/run_signature.h"
 
+#include <dlfcn.h>
+#include <fmt/format.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+
+#include "util/library_symbols.h"
 
 namespace quillmar::backend {
 
-std::string CreateAppNameSignature(const std::string& projectName, const std::string& apiKey) {
+namespace {
+
+constexpr const char* kCryptoLibraryName = "libcrypto.so.3";
+
+struct CryptoApi {
+    const EVP_MD* (*sha256)() = nullptr;
+    unsigned char* (*hmac)(const EVP_MD* digest, const void* key, int keyLength, const unsigned char* data,
+                           size_t dataLength, unsigned char* out, unsigned int* outLength) = nullptr;
+};
+
+Result<CryptoApi> loadCryptoLibrary() {
+    void* library = dlopen(kCryptoLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* reason = dlerror();
+        return Error{fmt::format("Cannot load {}, which is needed to match API keys to projects: {}",
+                                 kCryptoLibraryName, reason != nullptr ? reason : "unknown error")};
+    }
+    CryptoApi api;
+    LibrarySymbols symbols(library);
+    symbols.need("EVP_sha256", api.sha256);
+    symbols.need("HMAC", api.hmac);
+    if (const char* missing = symbols.missing()) {
+        dlclose(library);
+        return Error{fmt::format("Cannot use {}: it lacks the function {}", kCryptoLibraryName, missing)};
+    }
+    return api;
+}
+
+Result<const CryptoApi*> cryptoApi() {
+    static const Result<CryptoApi> loaded = loadCryptoLibrary();
+    if (!loaded) return loaded.error();
+    return &loaded.value();
+}
+
+}  // namespace
+
+Result<std::string> CreateAppNameSignature(const std::string& projectName, const std::string& apiKey) {
+    auto api = cryptoApi();
+    if (!api) return api.error();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    HMAC(EVP_sha256(), apiKey.data(), static_cast<int>(apiKey.size()),
-         reinterpret_cast<const unsigned char*>(projectName.data()), projectName.size(), digest, &length);
+    if ((*api)->hmac((*api)->sha256(), apiKey.data(), static_cast<int>(apiKey.size()),
+                     reinterpret_cast<const unsigned char*>(projectName.data()), projectName.size(), digest,
+                     &length) == nullptr)
+        return Error{"Cannot compute the signature of a project name"};
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(length * 2);

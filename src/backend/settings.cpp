@@ -194,17 +194,27 @@ Status WriteGlobalProjectSettings(const std::string& project) {
     return settings.Save();
 }
 
-std::optional<std::string> DetectGitRoot() {
-    auto run = runCapture({"git", "rev-parse", "--show-toplevel"});
-    if (!run || run->exitStatus != 0) return std::nullopt;
-    std::string_view output = trimSpace(run->out);
+PendingGitRoot PendingGitRoot::start() {
+    auto run = startCapture({"git", "rev-parse", "--show-toplevel"});
+    if (!run) return PendingGitRoot(std::nullopt);
+    return PendingGitRoot(std::move(*run));
+}
+
+std::optional<std::string> PendingGitRoot::take() {
+    if (!run_) return std::nullopt;
+    const CapturedRun run = run_->finish();
+    run_.reset();
+    if (run.exitStatus != 0) return std::nullopt;
+    std::string_view output = trimSpace(run.out);
     if (output.empty()) return std::nullopt;
     return cleanPath(std::string(output));
 }
 
-SettingsContext LoadSettingsContext() {
+std::optional<std::string> DetectGitRoot() { return PendingGitRoot::start().take(); }
+
+SettingsContext LoadSettingsContext(PendingGitRoot gitRoot) {
     SettingsContext context;
-    if (auto root = DetectGitRoot()) {
+    if (auto root = gitRoot.take()) {
         context.GitRoot = *root;
         context.HasGitRoot = true;
         if (auto project = ReadProjectSettings(*root)) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "util/process.h"
 #include "util/result.h"
 #include "wire/codec.h"
 
@@ -93,6 +94,20 @@ std::optional<std::string> ReadGlobalProjectSettings();
 Status WriteGlobalProjectSettings(const std::string& project);
 
 std::optional<std::string> DetectGitRoot();
-SettingsContext LoadSettingsContext();
+
+// `git rev-parse --show-toplevel` started ahead of need: the child runs while
+// the command does other work (such as its request to the backend).
+class PendingGitRoot {
+public:
+    static PendingGitRoot start();
+    // The repository root, or nothing outside a repository (or without git).
+    std::optional<std::string> take();
+
+private:
+    explicit PendingGitRoot(std::optional<StartedRun> run) : run_(std::move(run)) {}
+    std::optional<StartedRun> run_;
+};
+
+SettingsContext LoadSettingsContext(PendingGitRoot gitRoot = PendingGitRoot::start());
 
 }  // namespace quillmar::backend

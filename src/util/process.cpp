@@ -43,7 +43,7 @@ Result<std::string> lookPath(const std::string& file) {
     return Error{"exec: \"" + file + "\": executable file not found in $PATH"};
 }
 
-Result<CapturedRun> runCapture(const std::vector<std::string>& argv) {
+Result<StartedRun> startCapture(const std::vector<std::string>& argv) {
     if (argv.empty()) return Error{"exec: no command"};
     auto program = lookPath(argv[0]);
     if (!program) return program.error();
@@ -74,9 +74,21 @@ Result<CapturedRun> runCapture(const std::vector<std::string>& argv) {
         ::close(errPipe[0]);
         return Error{"fork/exec " + *program + ": " + std::strerror(rc)};
     }
+    return StartedRun(pid, outPipe[0], errPipe[0]);
+}
 
+StartedRun::StartedRun(StartedRun&& other) noexcept : pid_(other.pid_), outFd_(other.outFd_), errFd_(other.errFd_) {
+    other.pid_ = -1;
+}
+
+StartedRun::~StartedRun() {
+    if (pid_ >= 0) finish();
+}
+
+CapturedRun StartedRun::finish() {
     CapturedRun run;
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    if (pid_ < 0) return run;
+    pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
     std::string* sinks[2] = {&run.out, &run.err};
     int open = 2;
     char buffer[8192];
@@ -100,10 +112,17 @@ Result<CapturedRun> runCapture(const std::vector<std::string>& argv) {
     for (auto& fd : fds)
         if (fd.fd >= 0) ::close(fd.fd);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
+    pid_ = -1;
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+Result<CapturedRun> runCapture(const std::vector<std::string>& argv) {
+    auto started = startCapture(argv);
+    if (!started) return started.error();
+    return started->finish();
 }
 
 }  // namespace quillmar

@@ -29,16 +29,18 @@ std::string formatProjectListEntry(const std::string& name, const SettingsContex
 
 void list(cli::Invocation& invocation) {
     Output& out = invocation.out;
+    // git runs while the project list is fetched.
+    PendingGitRoot gitRoot = PendingGitRoot::start();
     if (cli::jsonRequested(invocation)) {
         // No notice: a failure is the error object on standard error alone.
         const GlobalSettings settings = loadSettings();
         JsonDocument doc = cli::newJsonDocument(invocation);
-        writeProjectListJson(doc, settings, LoadSettingsContext());
+        writeProjectListJson(doc, settings, LoadSettingsContext(std::move(gitRoot)));
         cli::printJson(invocation, doc);
         return;
     }
     GlobalSettings settings = loadSettingsWithNotice(out, SettingsNotice::ListingProjects);
-    SettingsContext context = LoadSettingsContext();
+    SettingsContext context = LoadSettingsContext(std::move(gitRoot));
 
     const std::vector<std::string> names = sortedProjectNames(settings);
 
