@@ -4,6 +4,7 @@
 #include <map>
 
 #include "backend/client.h"
+#include "util/decimal.h"
 
 namespace quillmar::backend {
 
@@ -32,11 +33,11 @@ Status wireDecode(const wire::Json& value, performanceTimeSlots& out) {
     return decodeObjectOrEmptyArray(value, out.Slots);
 }
 
-int64_t roundMilliseconds(double value) { return static_cast<int64_t>(std::llround(value)); }
+int64_t roundMilliseconds(double value) { return static_cast<int64_t>(roundHalfAwayFromZero(value)); }
 
 double timeSlotFailureRate(int64_t requests, int64_t errors) {
     if (requests == 0) return 0;
-    return std::round(static_cast<double>(errors) / static_cast<double>(requests) * 10000) / 100;
+    return roundHalfAwayFromZero(static_cast<double>(errors) / static_cast<double>(requests) * 10000) / 100;
 }
 
 ServiceDownstreamMetrics convertPerformanceDownstream(const performanceDownstreamMetrics& metrics) {

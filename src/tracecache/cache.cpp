@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tracecache/gzip.h"
 #include "tracecache/sqlite_statement.h"
 #include "util/files.h"
+#include "tracecache/sqlite_library.h"
 
 namespace quillmar::tracecache {
 
@@ -66,19 +66,20 @@ Status removeIfPresent(const std::string& path) {
 }  // namespace
 
 Result<std::unique_ptr<Cache>> Cache::Open(const std::string& path) {
+    if (auto library = loadSqlite(); !library) return library.error();
     if (auto dir = makeDirectories(parentDirectory(path)); !dir) return dir.error();
     createPrivateFile(path);
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    int rc = sqlite().open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
-        Error error{db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
-        sqlite3_close(db);
+        Error error{db ? sqlite().errmsg(db) : sqlite().errstr(rc)};
+        sqlite().close(db);
         return error;
     }
     std::unique_ptr<Cache> cache(new Cache(db));
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite().busy_timeout(db, kBusyTimeoutMs);
     for (const char* statement : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kCreateTable}) {
         if (auto status = execute(db, statement); !status) return status.error();
     }
@@ -90,9 +91,9 @@ Cache::~Cache() { (void)Close(); }
 
 Status Cache::Close() {
     if (!db_) return success();
-    int rc = sqlite3_close(db_);
+    int rc = sqlite().close(db_);
     db_ = nullptr;
-    if (rc != SQLITE_OK) return Error{sqlite3_errstr(rc)};
+    if (rc != SQLITE_OK) return Error{sqlite().errstr(rc)};
     return success();
 }
 

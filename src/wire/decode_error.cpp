@@ -1,4 +1,5 @@
 #include "wire/decode_error.h"
+#include "util/decimal.h"
 
 #include <charconv>
 #include <string>
@@ -20,8 +21,7 @@ std::string describeKind(const Json& value) {
         case Json::value_t::number_unsigned: return fmt::format("number {}", value.get<uint64_t>());
         case Json::value_t::number_integer: return fmt::format("number {}", value.get<int64_t>());
         case Json::value_t::number_float: {
-            char buffer[64];
-            std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, value.get<double>()).ptr);
+            std::string text = shortestText(value.get<double>());
             // Keep a received 1.0 recognisable as a fraction.
             if (text.find_first_of(".en") == std::string::npos) text += ".0";
             return "number " + text;

@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "util/decimal.h"
 #include "util/utf8.h"
 
 namespace quillmar::wire {
@@ -203,11 +204,8 @@ private:
         }
         // A number that may not fit a double (the tree parser refuses one that
         // overflows) or may underflow is left to the tree parser.
-        if (exponent || integerDigits > 300) {
-            double parsed = 0;
-            const auto [end, error] = std::from_chars(start, p_, parsed);
-            if (error != std::errc() || end != p_ || !std::isfinite(parsed)) return false;
-        }
+        if ((exponent || integerDigits > 300) && !parseDecimal(std::string_view(start, static_cast<size_t>(p_ - start))))
+            return false;
         return true;
     }
 
@@ -412,7 +410,7 @@ double IndexedNode::number() const {
     switch (number.kind) {
         case NodeKind::Integer: return static_cast<double>(parseNumber<int64_t>(number.digits));
         case NodeKind::Unsigned: return static_cast<double>(parseNumber<uint64_t>(number.digits));
-        default: return parseNumber<double>(number.digits);
+        default: return parseDecimal(number.digits).value_or(0);  // validated: always a finite double
     }
 }
 

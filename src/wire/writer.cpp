@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "util/utf8.h"
+#include "util/decimal.h"
 
 namespace quillmar::wire {
 
@@ -67,9 +68,9 @@ void appendNumber(std::string& out, double value) {
         return;
     }
     // The shortest digits that read back as the value, e.g. "1.2345e+19".
-    char buffer[64];
-    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
-    const std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
+    const std::string scientificText = shortestScientific(value);
+    const std::string_view scientific = scientificText;
+    const char* end = scientific.data() + scientific.size();
     const double magnitude = std::fabs(value);
     if (magnitude != 0 && (magnitude < 1e-6 || magnitude >= 1e21)) {
         // Exponents as in 1e+21 and 1e-7: a negative exponent loses its leading zero.

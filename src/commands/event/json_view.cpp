@@ -8,6 +8,7 @@
 #include "commands/event/comparison_view.h"
 #include "commands/event/numbers.h"
 #include "commands/event/view.h"
+#include "util/decimal.h"
 
 namespace quillmar::commands {
 
@@ -43,7 +44,7 @@ EventDetails withEmptySectionsPresent(EventDetails event) {
 // Rounded to a hundredth, so that the subtraction's noise (31.000000000000007) stays out.
 std::optional<double> rounded(std::optional<double> value) {
     if (!value) return value;
-    return std::round(*value * 100) / 100;
+    return roundHalfAwayFromZero(*value * 100) / 100;
 }
 
 void writeComparisonChanges(wire::Writer& writer, const EventComparison& comparison) {

@@ -1,5 +1,6 @@
 #include "commands/event/numbers.h"
 #include "commands/layers.h"
+#include "util/decimal.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,14 +9,7 @@ namespace quillmar::commands {
 
 namespace {
 
-double roundToHundredths(double value) { return std::round(value * 100) / 100; }
-
-std::string shortestFixed(double value) {
-    char buffer[512];  // fixed notation of the largest doubles needs ~310 digits
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (ec != std::errc()) return "n/a";
-    return std::string(buffer, end);
-}
+double roundToHundredths(double value) { return roundHalfAwayFromZero(value * 100) / 100; }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "util/strings.h"
+#include "util/decimal.h"
 
 namespace quillmar::commands {
 
@@ -18,10 +19,7 @@ namespace {
 std::optional<double> parseDuration(std::string_view text) {
     text = trimSpace(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return parseDecimal(text);
 }
 
 // "2 m 30 s": the whole larger unit and the rounded rest in the smaller one.
@@ -29,7 +27,7 @@ std::optional<double> parseDuration(std::string_view text) {
 // the third minute reads "3 m 0 s", not "2 m 60 s").
 std::string formatWholeAndRest(double value, double factor, std::string_view unit, std::string_view restUnit) {
     double whole = std::floor(value);
-    double rest = std::round(factor * (value - whole));
+    double rest = roundHalfAwayFromZero(factor * (value - whole));
     if (rest >= factor) {
         whole += 1;
         rest -= factor;

@@ -6,6 +6,7 @@
 
 #include "commands/command_line.h"
 #include "term/formats.h"
+#include "util/decimal.h"
 
 namespace quillmar::commands {
 
@@ -19,7 +20,7 @@ std::string trimServiceFractionZeros(std::string_view text) {
 
 std::string formatServicePercentage(double value) {
     if (value == 0 || !std::isfinite(value)) return value == 0 ? "0%" : fmt::format("{}%", value);
-    const int decimals = std::max(0, 2 - static_cast<int>(std::floor(std::log10(std::fabs(value)))));
+    const int decimals = std::max(0, 2 - leadingDigitPower(std::fabs(value)));
     return trimServiceFractionZeros(fmt::format("{:.{}f}", value, decimals)) + "%";
 }
 

@@ -9,6 +9,7 @@
 
 #include "commands/layers.h"
 #include "commands/trace/summary.h"
+#include "util/decimal.h"
 
 namespace quillmar::commands {
 
@@ -28,10 +29,7 @@ std::string knownMetrics() {
 std::optional<double> parseAmount(std::string_view text) {
     if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }))
         return std::nullopt;
-    double value = 0;
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failure != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return parseDecimal(text);
 }
 
 bool removeSuffix(std::string_view& text, std::string_view suffix) {
@@ -67,7 +65,7 @@ Result<double> parseLimit(std::string_view metric, std::string_view text) {
 
 std::string formatNumber(double value) {
     // Shortest form that reads back, without an exponent for the amounts seen here.
-    double rounded = std::round(value * 1000) / 1000;
+    double rounded = roundHalfAwayFromZero(value * 1000) / 1000;
     std::string text = fmt::format("{:.3f}", rounded);
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();

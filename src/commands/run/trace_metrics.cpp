@@ -1,4 +1,5 @@
 #include "commands/run/trace_metrics.h"
+#include "util/decimal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ double traceMetricValue(const backend::Trace& trace, std::string_view metric) {
         double largest = 0;
         for (const auto& bottleneck : trace.Bottlenecks) largest = std::max(largest, bottleneck.Impact);
         // A share of the trace as a percentage, to a tenth: 0.29 is 29 %, not 28.999...
-        return std::round(largest * 1000) / 10;
+        return roundHalfAwayFromZero(largest * 1000) / 10;
     }
     auto layer = trace.Layers.find(std::string(metric));
     return layer == trace.Layers.end() ? 0 : static_cast<double>(layer->second);
