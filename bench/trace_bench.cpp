@@ -14,6 +14,7 @@
 #include "trace_data.h"
 #include "tracecache/cache.h"
 #include "tracecache/gzip.h"
+#include "wire/skipped_member.h"
 #include "backend/trace_cache.h"
 
 using namespace quillmar::backend;
@@ -53,7 +54,20 @@ void DecodeLargeTrace(benchmark::State& state) {
 }
 BENCHMARK(DecodeLargeTrace)->Unit(benchmark::kMillisecond);
 
-// The JSON parse alone, the first half of decoding.
+// What the text view of `trace show` decodes: everything but the span list,
+// which the validating pass still reads.
+void DecodeLargeTraceForTheTextView(benchmark::State& state) {
+    const std::string& body = largeBody();
+    wire::SkipMemberWhileDecoding withoutSpans({"trace", "spans"});
+    for (auto _ : state) {
+        auto trace = backend::DecodeTraceResponse(body);
+        benchmark::DoNotOptimize(trace);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+}
+BENCHMARK(DecodeLargeTraceForTheTextView)->Unit(benchmark::kMillisecond);
+
+// The tree parser alone: the fallback for documents the validating pass does not take.
 void ParseLargeTraceDocument(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(wire::parse(largeBody()));
 }
@@ -82,6 +96,12 @@ void GzipLargeTrace(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tracecache::gzipCompress(largeBody()));
 }
 BENCHMARK(GzipLargeTrace)->Unit(benchmark::kMillisecond);
+
+void GunzipLargeTrace(benchmark::State& state) {
+    const std::string compressed = *tracecache::gzipCompress(largeBody());
+    for (auto _ : state) benchmark::DoNotOptimize(tracecache::gzipDecompress(compressed));
+}
+BENCHMARK(GunzipLargeTrace)->Unit(benchmark::kMillisecond);
 
 // What `trace show` does on a hit: open the cache, read and inflate the row,
 // decode the trace.
