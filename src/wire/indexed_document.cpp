@@ -1,7 +1,6 @@
 #include "wire/indexed_document.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -83,24 +82,6 @@ int hexUnit(const char* digits) {
 
 bool isHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-void appendUtf8(std::string& out, uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
 
 // The validating pass. It takes a subset of what the tree parser takes
 // (strict JSON; see decodeDocument for what it leaves to the tree parser)
@@ -371,11 +352,10 @@ std::string IndexedDocument::stringText(uint32_t quote) const {
                 p = special + 6;
                 if (isHighSurrogate(unit)) {
                     const int low = hexUnit(special + 8);
-                    appendUtf8(out, 0x10000 + ((static_cast<uint32_t>(unit) - 0xD800) << 10) +
-                                        (static_cast<uint32_t>(low) - 0xDC00));
+                    appendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                     p = special + 12;
                 } else {
-                    appendUtf8(out, static_cast<uint32_t>(unit));
+                    appendCodePoint(out, unit);
                 }
                 break;
             }
