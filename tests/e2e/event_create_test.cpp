@@ -13,14 +13,14 @@ using e2e::TestEnv;
 
 namespace {
 
-const std::string kEventsPath = "/apps/api/acme/myproject42/events";
+const std::string kCreatePath = "/apps/api/acme/myproject42/events";
 // A created event whose environment and service need escaping in its link.
-const std::string kCreatedAnswer = R"({"id":17,"name":"myproject42","service":"api gateway","environment":"prod&eu"})";
+const std::string kCreatedEventAnswer = R"({"id":17,"name":"myproject42","service":"api gateway","environment":"prod&eu"})";
 
-struct CreateBed {
+struct EventCreateBed {
     FakeBackend backend;
     TestEnv env;
-    CreateBed() {
+    EventCreateBed() {
         backend.serveSettings({{"acme/myproject42", e2e::app("acme", "myproject42")},
                                {"acme/shop", e2e::app("acme", "shop")}});
         env.writeSettings(backend.base(), nlohmann::json::object());
@@ -28,14 +28,14 @@ struct CreateBed {
 };
 
 TEST(EventCreate, SendsTheEventAndLinksToIt) {
-    CreateBed bed;
-    bed.backend.onJSON("POST", kEventsPath, 201, kCreatedAnswer);
+    EventCreateBed bed;
+    bed.backend.onJSON("POST", kCreatePath, 201, kCreatedEventAnswer);
 
     auto r = bed.env.run({"event", "create", "acme/myproject42", "release", "Deployed v1.7.5"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "[OK] Event created\nGo to " + bed.backend.base() +
                          "/o/myproject42/issues/release?error=17&env=prod%26eu&s=api+gateway\n");
-    auto sent = bed.backend.requestsTo(kEventsPath);
+    auto sent = bed.backend.requestsTo(kCreatePath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "POST");
     EXPECT_EQ(sent[0].headers.at("content-type"), "application/json");
@@ -45,8 +45,8 @@ TEST(EventCreate, SendsTheEventAndLinksToIt) {
 }
 
 TEST(EventCreate, JsonCarriesTheCreatedEventAndItsLink) {
-    CreateBed bed;
-    bed.backend.onJSON("POST", kEventsPath, 201, kCreatedAnswer);
+    EventCreateBed bed;
+    bed.backend.onJSON("POST", kCreatePath, 201, kCreatedEventAnswer);
     nlohmann::json doc =
         e2e::jsonOutput(bed.env.run({"event", "create", "acme/myproject42", "release", "Deployed v1.7.5", "--json"}));
     EXPECT_EQ(doc, nlohmann::json({{"id", 17},
@@ -55,18 +55,18 @@ TEST(EventCreate, JsonCarriesTheCreatedEventAndItsLink) {
                                    {"environment", "prod&eu"},
                                    {"url", bed.backend.base() +
                                                "/o/myproject42/issues/release?error=17&env=prod%26eu&s=api+gateway"}}));
-    EXPECT_EQ(bed.backend.requestsTo(kEventsPath).size(), 1u);
+    EXPECT_EQ(bed.backend.requestsTo(kCreatePath).size(), 1u);
 }
 
 // The import hints of the text view are left out: standard output stays empty.
 TEST(EventCreate, JsonFailuresCarryNoImportHints) {
-    CreateBed bed;
+    EventCreateBed bed;
     e2e::expectJsonError(bed.env.run({"event", "create", "Acme/MyProject42", "release", "v2", "--json"}), 12,
                          "Failed to fetch project settings");
     TestEnv bare;
     e2e::expectJsonError(bare.run({"event", "create", "acme/shop", "release", "v2", "--json"}), 10,
                          "Cannot find settings file");
-    bed.backend.onJSON("POST", kEventsPath, 422, R"({"msg":"Title is too long"})");
+    bed.backend.onJSON("POST", kCreatePath, 422, R"({"msg":"Title is too long"})");
     e2e::expectJsonError(bed.env.run({"event", "create", "acme/myproject42", "release", "v2", "--json"}), 1,
                          "'Create Event' request failed\nServer Response [422]: Title is too long");
 }
@@ -88,13 +88,13 @@ TEST(EventCreate, FlagsAndDescriptionArgument) {
          R"("service":"","compareAfterMinutes":16,"options":null})"},
     };
     for (const auto& c : cases) {
-        CreateBed bed;
-        bed.backend.onJSON("POST", kEventsPath, 200, R"({"id":1,"name":"myproject42"})");
+        EventCreateBed bed;
+        bed.backend.onJSON("POST", kCreatePath, 200, R"({"id":1,"name":"myproject42"})");
         std::vector<std::string> args{"event", "create"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto r = bed.env.run(args);
         EXPECT_EQ(r.status, 0) << r.err;
-        auto sent = bed.backend.requestsTo(kEventsPath);
+        auto sent = bed.backend.requestsTo(kCreatePath);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].body, c.body);
     }
@@ -118,8 +118,8 @@ TEST(EventCreate, FailedAnswersAreNeverReportedAsCreated) {
         {201, R"({"id":"17"})", "Invalid JSON returned from 'Create Event' endpoint: {\"id\":\"17\"}"},
     };
     for (const auto& c : cases) {
-        CreateBed bed;
-        bed.backend.onJSON("POST", kEventsPath, c.status, c.body);
+        EventCreateBed bed;
+        bed.backend.onJSON("POST", kCreatePath, c.status, c.body);
         auto r = bed.env.run({"event", "create", "acme/myproject42", "release", "v2"});
         EXPECT_EQ(r.status, 1) << c.status;
         EXPECT_EQ(r.out, "") << c.status;
@@ -144,7 +144,7 @@ TEST(EventCreate, TransportFailure) {
 }
 
 TEST(EventCreate, ProjectMustMatchASettingsKeyExactly) {
-    CreateBed bed;
+    EventCreateBed bed;
     auto r = bed.env.run({"event", "create", "Acme/MyProject42", "release", "v2"});
     EXPECT_EQ(r.status, 12);
     EXPECT_EQ(r.out, "Your profiling settings do not contain a project with name 'Acme/MyProject42'.\n"
@@ -155,7 +155,7 @@ TEST(EventCreate, ProjectMustMatchASettingsKeyExactly) {
                      "If you are missing a project you may need to reimport the settings.\n"
                      "Visit " + bed.backend.base() + "/user/cli-import-settings for more information.\n");
     EXPECT_EQ(r.err, errorLine("Failed to fetch project settings"));
-    EXPECT_TRUE(bed.backend.requestsTo(kEventsPath).empty());
+    EXPECT_TRUE(bed.backend.requestsTo(kCreatePath).empty());
 }
 
 TEST(EventCreate, MissingSettingsPrintTheImportNotice) {

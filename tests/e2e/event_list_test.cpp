@@ -24,18 +24,18 @@ struct ListBed {
     }
 };
 
-nlohmann::json criteria(const std::string& service = "web", const std::string& end = "") {
+nlohmann::json eventCriteria(const std::string& service = "web", const std::string& end = "") {
     return {{"organization", "acme"}, {"application", "shop"}, {"environment", "production"},
             {"service", service},     {"end", end}};
 }
 
 // Page 2 of a range ending at 2024-05-01 10:00, with more to come.
-nlohmann::json middlePage() {
+nlohmann::json middleEventPage() {
     return {{"events",
              {{{"id", 41}, {"type", "release"}, {"name", "Deployed v2.4.0"}, {"event_date", "2024-05-01 09:12:00"},
                {"service", "web"}, {"app_link", kLink}},
               {{"id", 40}, {"type", "marker"}, {"name", "Cache warmup"}, {"event_date", "  "}, {"service", "__all"}}}},
-            {"criteria", criteria("web", "2024-05-01 10:00")},
+            {"criteria", eventCriteria("web", "2024-05-01 10:00")},
             {"pagination", {{"page", 2}, {"has_more", true}}}};
 }
 const std::vector<std::string> kMiddlePageFlags{"--service=web", "-e", "production", "--minutes=90", "--page=2",
@@ -44,13 +44,13 @@ const std::vector<std::string> kMiddlePageFlags{"--service=web", "-e", "producti
 // Nothing on the first page of the last 24 hours, yet more pages.
 nlohmann::json emptyFirstPage() {
     return {{"events", nlohmann::json::array()},
-            {"criteria", criteria("")},
+            {"criteria", eventCriteria("")},
             {"pagination", {{"page", 1}, {"has_more", true}}}};
 }
 
 TEST(EventList, PrintsEventsWithInspectAndNextPageCommands) {
     ListBed bed;
-    bed.backend.onJSON("GET", kEventsPath, 200, middlePage().dump());
+    bed.backend.onJSON("GET", kEventsPath, 200, middleEventPage().dump());
 
     std::vector<std::string> args{"event", "list"};
     args.insert(args.end(), kMiddlePageFlags.begin(), kMiddlePageFlags.end());
@@ -118,7 +118,7 @@ TEST(EventList, JsonCarriesTheRangeTheEventsAndTheTextViewsFollowUps) {
         json followUps;
     };
     const std::vector<Case> cases{
-        {middlePage(), middle,
+        {middleEventPage(), middle,
          {{"project", "acme/shop"}, {"environment", "production"}, {"service", "web"}, {"minutes", 90},
           {"end", "2024-05-01T10:00:00Z"}, {"page", 2}, {"hasMore", true}},
          {41, 40},
@@ -150,7 +150,7 @@ TEST(EventList, JsonCarriesTheRangeTheEventsAndTheTextViewsFollowUps) {
 // where the text says "All", the link under its wire key.
 TEST(EventList, JsonEventsKeepTheirWireMembers) {
     ListBed bed;
-    bed.backend.onJSON("GET", kEventsPath, 200, middlePage().dump());
+    bed.backend.onJSON("GET", kEventsPath, 200, middleEventPage().dump());
     std::vector<std::string> args{"event", "list", "--json"};
     args.insert(args.end(), kMiddlePageFlags.begin(), kMiddlePageFlags.end());
     nlohmann::json doc = e2e::jsonOutput(bed.env.run(args));
@@ -196,21 +196,21 @@ TEST(EventList, BackendAnswersThatFailTheList) {
     } cases[] = {
         {200, {{"events", {release}}, {"criteria", {{"organization", "acme"}}}, {"pagination", page(1)}},
          "Events response did not contain criteria"},
-        {200, {{"events", {release}}, {"criteria", criteria("worker")}, {"pagination", page(1)}}, "Service not found"},
+        {200, {{"events", {release}}, {"criteria", eventCriteria("worker")}, {"pagination", page(1)}}, "Service not found"},
         {200,
          {{"events", {release}},
           {"criteria", {{"organization", "acme"}, {"application", "shop"}, {"service", "web"}, {"environment", "staging"}}},
           {"pagination", page(1)}},
          "Environment not found"},
-        {200, {{"events", {release}}, {"criteria", criteria()}, {"pagination", page(2)}},
+        {200, {{"events", {release}}, {"criteria", eventCriteria()}, {"pagination", page(2)}},
          "Events response contained invalid pagination"},
         {200,
          {{"events", {release, {{"id", 2}, {"type", "maintenance"}, {"name", "db"}}}},
-          {"criteria", criteria()},
+          {"criteria", eventCriteria()},
           {"pagination", page(1)}},
          "Event response did not contain release or marker details"},
         {200,
-         {{"events", {{{"id", 0}, {"type", "release"}}}}, {"criteria", criteria()}, {"pagination", page(1)}},
+         {{"events", {{{"id", 0}, {"type", "release"}}}}, {"criteria", eventCriteria()}, {"pagination", page(1)}},
          "Event response did not contain release or marker details"},
         {500, {{"error", "boom"}}, "Events request failed with status code 500"},
         {404, nlohmann::json::object(), "Events not found"},

@@ -13,7 +13,7 @@ using e2e::TestEnv;
 
 namespace {
 
-const std::string kLink = "https://app.example/e/41";
+const std::string kEventLink = "https://app.example/e/41";
 
 struct ShowBed {
     FakeBackend backend;
@@ -49,7 +49,7 @@ nlohmann::json baseEvent() {
 nlohmann::json fullEvent() {
     nlohmann::json event = baseEvent();
     event["event_ended"] = "2024-05-01 10:42:00";
-    event["app_link"] = kLink;
+    event["app_link"] = kEventLink;
     event["comparison"] = {
         {"status", "complete"},
         {"before", window("2024-05-01 07:42", "2024-05-01 09:12", 200, 80.5, 40, 120, 0)},
@@ -95,7 +95,7 @@ TEST(EventShow, FullComparisonAndAnalysis) {
               "Date:            2024-05-01 09:12:00 UTC\n"
               "Description:     n/a\n"
               "Comparison ends: 2024-05-01 10:42:00 UTC\n"
-              "UI URL:          \x1b]8;;" + kLink + "\x1b\\" + kLink + "\x1b]8;;\x1b\\\n"
+              "UI URL:          \x1b]8;;" + kEventLink + "\x1b\\" + kEventLink + "\x1b]8;;\x1b\\\n"
               "\nBEFORE / AFTER COMPARISON\n"
               "Before: 2024-05-01 07:42 \u2013 2024-05-01 09:12 UTC\n"
               "After:  2024-05-01 09:12 \u2013 2024-05-01 10:42 UTC\n"
@@ -182,7 +182,7 @@ TEST(EventShow, JsonCarriesTheEventItsComparisonAndTheViewsChanges) {
     EXPECT_EQ(doc["service"], "web");
     EXPECT_EQ(doc["event_date"], "2024-05-01 09:12:00");
     EXPECT_EQ(doc["event_ended"], "2024-05-01 10:42:00");
-    EXPECT_EQ(doc["app_link"], kLink);
+    EXPECT_EQ(doc["app_link"], kEventLink);
 
     // The comparison is the record as received.
     const json sent = fullEvent()["comparison"];

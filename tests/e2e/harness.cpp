@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,12 @@ extern char** environ;
 namespace e2e {
 
 std::string binary() { return QUILLMAR_BINARY; }
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
 std::string sourceDir() { return QUILLMAR_SOURCE_DIR; }
 
 nlohmann::json app(const std::string& organization, const std::string& name, bool aiAgents) {

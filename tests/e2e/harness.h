@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sys/types.h>
 
 #include "loopback_server.h"
 #include "request_recorder.h"
@@ -90,6 +91,13 @@ public:
 };
 
 std::string binary();
+
+// Permission bits of a file, 0 when it does not exist.
+mode_t modeOf(const std::string& path);
+
+inline bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
 std::string sourceDir();
 
 // A project entry of the settings answer.

@@ -21,17 +21,13 @@ using e2e::TestEnv;
 
 namespace {
 
-const std::string kCheck = "  \x1b[32m\u2713\x1b[0m  ";
-const std::string kCross = "  \x1b[31mx\x1b[0m  ";
-const std::string kTitle = "\nQuillmar CLI Import\n\n";
-const std::string kImported = kCheck + "Imported settings for Quillmar Profiler CLI.\n\n"
+using e2e::kCheck;
+using e2e::kCross;
+const std::string kImportTitle = "\nQuillmar CLI Import\n\n";
+const std::string kImportedNext = kCheck + "Imported settings for Quillmar Profiler CLI.\n\n"
                                        "You can now start profiling with 'quillmar run <args>'\n";
 
-mode_t modeOf(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return 0;
-    return st.st_mode & 07777;
-}
+using e2e::modeOf;
 
 std::string tokenPrompt(const std::string& endpoint) {
     return kCross + "No Quillmar CLI settings found.\n\nVisit " + link(endpoint + "/user/cli-import-settings") +
@@ -49,7 +45,7 @@ TEST(Import, TokenArgumentCreatesTheSettingsDirectoryAndFiles) {
 
     auto r = env.run({"import", "test-token", "--endpoint", backend.base()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, kTitle + kImported);
+    EXPECT_EQ(r.out, kImportTitle + kImportedNext);
     EXPECT_EQ(r.err, "");
 
     EXPECT_EQ(env.readFile(dir + "/settings.json"),
@@ -88,7 +84,7 @@ TEST(Import, WithoutArgumentRefreshesStoredSettingsFromTheirEndpoint) {
 
     auto r = env.run({"import", "--endpoint", "https://elsewhere.invalid"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, kTitle + kCheck + "Refreshed Quillmar CLI settings.\n\n"
+    EXPECT_EQ(r.out, kImportTitle + kCheck + "Refreshed Quillmar CLI settings.\n\n"
                                        "You can now start profiling with 'quillmar run <args>'\n");
     auto settings = nlohmann::json::parse(env.readFile(env.settingsDir + "/settings.json"));
     EXPECT_EQ(settings["endpoint"], backend.base());
@@ -104,7 +100,7 @@ TEST(Import, PromptsForTheTokenWhenNoSettingsExist) {
 
     auto r = env.run({"import", "--endpoint", backend.base()}, "  test-token  \nleftover\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, kTitle + tokenPrompt(backend.base()) + "\n" + kImported);
+    EXPECT_EQ(r.out, kImportTitle + tokenPrompt(backend.base()) + "\n" + kImportedNext);
 }
 
 TEST(Import, StoredSettingsThatNoLongerLoadFallBackToThePrompt) {
@@ -116,12 +112,12 @@ TEST(Import, StoredSettingsThatNoLongerLoadFallBackToThePrompt) {
     // The prompt names the --endpoint value, and without one the default endpoint.
     auto r = env.run({"import", "--endpoint", backend.base()}, "test-token\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, kTitle + tokenPrompt(backend.base()) + "\n" + kImported);
+    EXPECT_EQ(r.out, kImportTitle + tokenPrompt(backend.base()) + "\n" + kImportedNext);
 
     TestEnv fresh;
     auto defaulted = fresh.run({"import"});
     EXPECT_EQ(defaulted.status, 1);
-    EXPECT_EQ(defaulted.out, kTitle + tokenPrompt("https://app.quillmar.io"));
+    EXPECT_EQ(defaulted.out, kImportTitle + tokenPrompt("https://app.quillmar.io"));
 }
 
 TEST(Import, RejectsBadTokensWithoutTouchingTheFiles) {

@@ -19,11 +19,10 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kListPath = "/apps/api/acme/shop/incidents";
+const std::string kIncidentsPath = "/apps/api/acme/shop/incidents";
 
-std::string errorOutput(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
 
-json criteria(const std::string& service = "web", const std::string& status = "open") {
+json incidentCriteria(const std::string& service = "web", const std::string& status = "open") {
     return {{"organization", "acme"}, {"application", "shop"}, {"environment", "production"},
             {"service", service},     {"status", status},        {"page", 1}};
 }
@@ -49,7 +48,7 @@ json checkoutIncident() {
 // An incident with nothing but an id, a title and a status.
 json bareIncident() { return {{"id", 7}, {"title", "Bare"}, {"status", "closed"}, {"duration_seconds", -1}}; }
 
-json listAnswer(json incidents, json pagination, json echo = criteria(), std::string screen = "") {
+json incidentListAnswer(json incidents, json pagination, json echo = incidentCriteria(), std::string screen = "") {
     json answer = {{"incidents", std::move(incidents)}, {"criteria", std::move(echo)}, {"pagination", std::move(pagination)}};
     if (!screen.empty()) answer["app_link"] = screen;
     return answer;
@@ -57,13 +56,13 @@ json listAnswer(json incidents, json pagination, json echo = criteria(), std::st
 
 // The first of 62 pages of closed web incidents, with the incident screen.
 json closedWebPage() {
-    return listAnswer({checkoutIncident(), bareIncident()}, {{"page", 1}, {"total_pages", 62}, {"total_items", 1234}},
-                      criteria("web", "closed"), "https://q.test/incidents");
+    return incidentListAnswer({checkoutIncident(), bareIncident()}, {{"page", 1}, {"total_pages", 62}, {"total_items", 1234}},
+                      incidentCriteria("web", "closed"), "https://q.test/incidents");
 }
 const std::vector<std::string> kClosedWebArgs{"incident", "list", "--status=closed", "-s", "web"};
 
 // The last page, empty.
-json emptyLastPage() { return listAnswer(json::array(), {{"page", 3}, {"total_pages", 3}, {"total_items", 0}}); }
+json emptyLastIncidentPage() { return incidentListAnswer(json::array(), {{"page", 3}, {"total_pages", 3}, {"total_items", 0}}); }
 
 // The checkout incident measured in percent above threshold, with a second, undated alert.
 json aboveThresholdIncident() {
@@ -85,8 +84,8 @@ protected:
 
     IncidentCommand() {
         backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}});
-        backend.on("GET", kListPath, [this](const httplib::Request&, httplib::Response& res) { serve(list_, res); });
-        backend.on("GET", kListPath + "/.+", [this](const httplib::Request&, httplib::Response& res) { serve(show_, res); });
+        backend.on("GET", kIncidentsPath, [this](const httplib::Request&, httplib::Response& res) { serve(list_, res); });
+        backend.on("GET", kIncidentsPath + "/.+", [this](const httplib::Request&, httplib::Response& res) { serve(show_, res); });
         env.writeSettings(backend.base(), json::object(), "acme/shop");
     }
 
@@ -150,14 +149,14 @@ TEST_F(IncidentCommand, ListPrintsThePageWithFollowUps) {
               "Incident screen: " + link("https://q.test/incidents") + "\n"
               "\n");
 
-    auto requests = backend.requestsTo(kListPath);
+    auto requests = backend.requestsTo(kIncidentsPath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].query, "page=1&s=web&status=closed");
     EXPECT_EQ(requests[0].headers.at("authorization"), "Bearer test-token");
 }
 
 TEST_F(IncidentCommand, EmptyLastPageHasNoInspectOrNextLine) {
-    answerList(emptyLastPage());
+    answerList(emptyLastIncidentPage());
     auto r = env.run({"incidents", "list", "acme/shop", "--page=3", "--environment=production"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -167,7 +166,7 @@ TEST_F(IncidentCommand, EmptyLastPageHasNoInspectOrNextLine) {
               "No incidents matched these filters.\n"
               "Page 3 of 3 \u00b7 0 incidents\n"
               "\n");
-    EXPECT_EQ(backend.requestsTo(kListPath).at(0).query, "env=production&page=3&status=open");
+    EXPECT_EQ(backend.requestsTo(kIncidentsPath).at(0).query, "env=production&page=3&status=open");
 }
 
 TEST_F(IncidentCommand, ListJsonCarriesThePageItsIncidentsAndFollowUps) {
@@ -200,7 +199,7 @@ TEST_F(IncidentCommand, ListJsonCarriesThePageItsIncidentsAndFollowUps) {
         ["quillmar", "incident", "list", "acme/shop", "--environment=production", "--service=web", "--status=closed",
          "--page=2"]])"));
 
-    answerList(emptyLastPage());
+    answerList(emptyLastIncidentPage());
     json empty = jsonOutput(env.run({"incidents", "list", "acme/shop", "--page=3", "--environment=production", "--json"}));
     EXPECT_EQ(empty["incidents"], json::array());
     EXPECT_EQ(empty["followUps"], json::array());
@@ -226,7 +225,7 @@ TEST_F(IncidentCommand, FlagChecksComeBeforeAnyFileOrRequest) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto r = bare.run(args);
         EXPECT_EQ(r.status, 1) << c.message;
-        EXPECT_EQ(r.err, errorOutput(c.message));
+        EXPECT_EQ(r.err, e2e::errorLine(c.message));
         EXPECT_EQ(r.out, "");
     }
     EXPECT_TRUE(backend.requests().empty());
@@ -242,17 +241,17 @@ TEST_F(IncidentCommand, ListFailures) {
     };
     const json onePage = {{"page", 1}, {"total_pages", 1}, {"total_items", 0}};
     const std::vector<Case> cases{
-        {200, listAnswer(json::array(), onePage, criteria("web")), {"--service=www"}, 1,
+        {200, incidentListAnswer(json::array(), onePage, incidentCriteria("web")), {"--service=www"}, 1,
          "Service \"www\" was not found for project \"acme/shop\"."},
-        {200, listAnswer(json::array(), onePage, criteria("web")), {"--environment=staging"}, 1,
+        {200, incidentListAnswer(json::array(), onePage, incidentCriteria("web")), {"--environment=staging"}, 1,
          "Environment \"staging\" was not found for project \"acme/shop\"."},
-        {200, listAnswer(json::array(), onePage, {{"organization", "acme"}}), {}, 10,
+        {200, incidentListAnswer(json::array(), onePage, {{"organization", "acme"}}), {}, 10,
          "Incidents response did not contain criteria"},
-        {200, listAnswer(json::array(), {{"page", 1}, {"total_pages", 0}, {"total_items", 0}}), {}, 10,
+        {200, incidentListAnswer(json::array(), {{"page", 1}, {"total_pages", 0}, {"total_items", 0}}), {}, 10,
          "Incidents response contained invalid pagination"},
-        {200, listAnswer(json::array(), onePage, criteria("web", "pending")), {}, 10,
+        {200, incidentListAnswer(json::array(), onePage, incidentCriteria("web", "pending")), {}, 10,
          "invalid incident status in response: \"pending\""},
-        {200, listAnswer({checkoutIncident(), {{"id", 8}, {"status", "all"}}}, onePage), {}, 10,
+        {200, incidentListAnswer({checkoutIncident(), {{"id", 8}, {"status", "all"}}}, onePage), {}, 10,
          "invalid incident status in response: \"all\""},
         {200, json{{"incidents", {{{"id", "8"}}}}}, {}, 10, ""},  // decoding failure: message from the codec
         {404, json::object(), {}, 10, "Incidents not found"},
@@ -267,14 +266,14 @@ TEST_F(IncidentCommand, ListFailures) {
         if (c.message.empty()) {
             EXPECT_NE(r.err.find("Error: "), std::string::npos);
         } else {
-            EXPECT_EQ(r.err, errorOutput(c.message));
+            EXPECT_EQ(r.err, e2e::errorLine(c.message));
         }
         EXPECT_EQ(r.out, "") << c.message;
     }
 }
 
 TEST_F(IncidentCommand, ListAcceptsAnotherPageAndStatusThanRequested) {
-    answerList(listAnswer(json::array(), {{"page", 3}, {"total_pages", 4}, {"total_items", 31}}, criteria("web", "all")));
+    answerList(incidentListAnswer(json::array(), {{"page", 3}, {"total_pages", 4}, {"total_items", 31}}, incidentCriteria("web", "all")));
     auto r = env.run({"incident", "list"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Status:      all\n"), std::string::npos);
@@ -285,7 +284,7 @@ TEST_F(IncidentCommand, ListAcceptsAnotherPageAndStatusThanRequested) {
 }
 
 TEST_F(IncidentCommand, ShowPrintsDetailsAndAlertHistory) {
-    answerShow(200, {{"incident", aboveThresholdIncident()}, {"criteria", criteria()}});
+    answerShow(200, {{"incident", aboveThresholdIncident()}, {"criteria", incidentCriteria()}});
     auto r = env.run({"incident", "show", "1204"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -313,7 +312,7 @@ TEST_F(IncidentCommand, ShowPrintsDetailsAndAlertHistory) {
 }
 
 TEST_F(IncidentCommand, ShowJsonCarriesTheIncidentAndWhatTheViewDerives) {
-    answerShow(200, {{"incident", aboveThresholdIncident()}, {"criteria", criteria()}});
+    answerShow(200, {{"incident", aboveThresholdIncident()}, {"criteria", incidentCriteria()}});
     json doc = jsonOutput(env.run({"incident", "show", "1204", "--json"}));
     EXPECT_EQ(doc["id"], 1204);
     EXPECT_EQ(doc["title"], "Checkout is slow");
@@ -336,7 +335,7 @@ TEST_F(IncidentCommand, ShowJsonCarriesTheIncidentAndWhatTheViewDerives) {
     json ended = checkoutIncident();
     ended["end_date"] = "2025-03-14 12:00:00";
     ended.erase("alerts");
-    answerShow(200, {{"incident", ended}, {"criteria", criteria()}});
+    answerShow(200, {{"incident", ended}, {"criteria", incidentCriteria()}});
     json endedDoc = jsonOutput(env.run({"incident", "show", "1204", "--json"}));
     EXPECT_EQ(endedDoc["end_date"], "2025-03-14 12:00:00");
     EXPECT_EQ(endedDoc["ongoing"], false);
@@ -371,7 +370,7 @@ TEST_F(IncidentCommand, ShowEndDatesTransactionNamesAndNoAlerts) {
         incident["transaction"]["name"] = c.transactionName;
         if (c.endDate == "null") incident["end_date"] = nullptr;
         else if (!c.endDate.is_null()) incident["end_date"] = c.endDate;
-        answerShow(200, {{"incident", incident}, {"criteria", criteria()}});
+        answerShow(200, {{"incident", incident}, {"criteria", incidentCriteria()}});
         auto r = env.run({"incident", "show", "acme/shop", "1204"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find("Ended:        " + c.ended + "\n"), std::string::npos) << c.ended;
@@ -384,12 +383,12 @@ TEST_F(IncidentCommand, ShowFailures) {
     answerShow(404, json::object());
     auto notFound = env.run({"incident", "show", "abc"});
     EXPECT_EQ(notFound.status, 1);
-    EXPECT_EQ(notFound.err, errorOutput("Incident \"abc\" was not found for project \"acme/shop\"."));
-    ASSERT_EQ(backend.requestsTo(kListPath + "/abc").size(), 1u);
+    EXPECT_EQ(notFound.err, e2e::errorLine("Incident \"abc\" was not found for project \"acme/shop\"."));
+    ASSERT_EQ(backend.requestsTo(kIncidentsPath + "/abc").size(), 1u);
 
     // The id goes out as one escaped path segment.
     auto slash = env.run({"incident", "show", "acme/shop", "a/b c"});
-    EXPECT_EQ(slash.err, errorOutput("Incident \"a/b c\" was not found for project \"acme/shop\"."));
+    EXPECT_EQ(slash.err, e2e::errorLine("Incident \"a/b c\" was not found for project \"acme/shop\"."));
     EXPECT_EQ(backend.requests().back().path, "/apps/api/acme/shop/incidents/a%2Fb%20c");
 
     struct Case {
@@ -400,16 +399,16 @@ TEST_F(IncidentCommand, ShowFailures) {
     const std::vector<Case> cases{
         {500, json::object(), "Incident request failed with status code 500"},
         {200, {{"incident", checkoutIncident()}}, "Incident response did not contain criteria"},
-        {200, {{"incident", {{"id", 0}, {"status", "open"}}}, {"criteria", criteria()}},
+        {200, {{"incident", {{"id", 0}, {"status", "open"}}}, {"criteria", incidentCriteria()}},
          "Incident response did not contain incident details"},
-        {200, {{"incident", {{"id", 3}, {"status", "all"}}}, {"criteria", criteria()}},
+        {200, {{"incident", {{"id", 3}, {"status", "all"}}}, {"criteria", incidentCriteria()}},
          "invalid incident status in response: \"all\""},
     };
     for (const auto& c : cases) {
         answerShow(c.httpStatus, c.answer);
         auto r = env.run({"incident", "show", "3"});
         EXPECT_EQ(r.status, 10) << c.message;
-        EXPECT_EQ(r.err, errorOutput(c.message));
+        EXPECT_EQ(r.err, e2e::errorLine(c.message));
         EXPECT_EQ(r.out, "");
     }
 }
@@ -418,20 +417,20 @@ TEST_F(IncidentCommand, ShowRefusesABlankIdBeforeReadingAnything) {
     TestEnv bare;
     auto r = bare.run({"incident", "show", "acme/shop", "  "});
     EXPECT_EQ(r.status, 10);
-    EXPECT_EQ(r.err, errorOutput("incident ID must not be empty"));
+    EXPECT_EQ(r.err, e2e::errorLine("incident ID must not be empty"));
     EXPECT_TRUE(backend.requests().empty());
 }
 
 TEST_F(IncidentCommand, ProjectAndSettingsFailures) {
     auto unknown = env.run({"incident", "list", "acme/nope"});
     EXPECT_EQ(unknown.status, 1);
-    EXPECT_EQ(unknown.err, errorOutput("Unknown Quillmar project \"acme/nope\""));
+    EXPECT_EQ(unknown.err, e2e::errorLine("Unknown Quillmar project \"acme/nope\""));
 
     TestEnv bare;
     auto noSettings = bare.run({"incident", "show", "12"});
     EXPECT_EQ(noSettings.status, 10);
     EXPECT_EQ(noSettings.out, "");
-    EXPECT_TRUE(backend.requestsTo(kListPath).empty());
+    EXPECT_TRUE(backend.requestsTo(kIncidentsPath).empty());
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ using e2e::TestEnv;
 
 namespace {
 
-const std::string kCheck = "  \x1b[32m\u2713\x1b[0m  ";
-const std::string kCross = "  \x1b[31mx\x1b[0m  ";
+using e2e::kCheck;
+using e2e::kCross;
 const std::string kTitle = "\nQuillmar CLI Setup\n\n";
 const std::string kImported = kCheck + "Imported settings for Quillmar Profiler CLI.\n";
 
@@ -34,9 +34,7 @@ nlohmann::json twoApps(bool aiAgents = false) {
     return {{"acme/shop", e2e::app("acme", "shop", aiAgents)}, {"acme/blog", e2e::app("acme", "blog", aiAgents)}};
 }
 
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
+using e2e::endsWith;
 
 std::string projectFile(const std::string& project) { return "{\n  \"project\": \"" + project + "\"\n}\n"; }
 

@@ -46,17 +46,17 @@ const std::string kNonFatalLevelsPage = R"({"issues": [{"id": "w", "issueType": 
                        "criteria": {"environment": "staging", "service": "__all"},
                        "pagination": {"page": 1, "totalPages": 1, "totalItems": 3}})";
 
-struct Shop {
+struct IssueListShop {
     FakeBackend backend;
     TestEnv env;
-    Shop() {
+    IssueListShop() {
         backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}, {"acme/blog", e2e::app("acme", "blog")}});
         env.writeSettings(backend.base(), nlohmann::json::object(), "acme/shop");
     }
 };
 
 TEST(IssueList, ErrorPageWithFiltersAndHints) {
-    Shop shop;
+    IssueListShop shop;
     shop.backend.onJSON("GET", kIssuesPath, 200, kErrorPage);
 
     auto r = shop.env.run({"errors", "list", "acme/shop", "--status=all", "--page=2", "-s", "web", "-e", "production"});
@@ -100,7 +100,7 @@ TEST(IssueList, ErrorPageWithFiltersAndHints) {
 }
 
 TEST(IssueList, EmptyNonFatalPageWithLevelAndTransaction) {
-    Shop shop;
+    IssueListShop shop;
     shop.backend.onJSON("GET", kIssuesPath, 200, kEmptyNonFatalPage);
 
     auto r = shop.env.run({"non-fatal", "list", "--level=deprecation", "--transaction=+7"});
@@ -132,7 +132,7 @@ TEST(IssueList, EmptyNonFatalPageWithLevelAndTransaction) {
 }
 
 TEST(IssueList, NonFatalLevelsAndSlowSQLQueryTime) {
-    Shop shop;
+    IssueListShop shop;
     shop.backend.on("GET", kIssuesPath, [](const httplib::Request& request, httplib::Response& response) {
         std::string body;
         if (request.get_param_value("issueType") == "slowsql") {
@@ -169,7 +169,7 @@ TEST(IssueList, NonFatalLevelsAndSlowSQLQueryTime) {
 }
 
 TEST(IssueList, JsonErrorPageCarriesGroupsPagesAndFollowUps) {
-    Shop shop;
+    IssueListShop shop;
     shop.backend.onJSON("GET", kIssuesPath, 200, kErrorPage);
     auto doc = jsonOutput(
         shop.env.run({"errors", "list", "acme/shop", "--status=all", "--page=2", "-s", "web", "-e", "production", "--json"}));
@@ -222,7 +222,7 @@ TEST(IssueList, JsonGroupsOfEachFamilyUnderTheirOwnKey) {
           {"/followUps", {{"quillmar", "slow-sql", "show", "acme/shop", "sql_1"}}}}},
     };
     for (const auto& c : cases) {
-        Shop shop;
+        IssueListShop shop;
         shop.backend.onJSON("GET", kIssuesPath, 200, c.body);
         nlohmann::json doc = jsonOutput(shop.env.run(c.args));
         for (const auto& [pointer, expected] : c.members)
@@ -248,7 +248,7 @@ TEST(IssueList, InvalidFlagsFailBeforeAnyRequest) {
         {{"non-fatal", "list", "--level=Warning", "--status=closed"},
          "--level must be one of warning, notice, deprecated, or deprecation"},
     };
-    Shop shop;
+    IssueListShop shop;
     for (const auto& c : cases) {
         auto r = shop.env.run(c.args);
         EXPECT_EQ(r.status, 1) << c.args.back();
@@ -278,7 +278,7 @@ TEST(IssueList, ProjectAndBackendFailures) {
          "invalid issue last-occurrence timestamp: "},
     };
     for (const auto& c : cases) {
-        Shop shop;
+        IssueListShop shop;
         shop.backend.onJSON("GET", kIssuesPath, c.httpStatus, c.body);
         auto r = shop.env.run({"non-fatal", "list"});
         EXPECT_EQ(r.status, 10) << c.message;
@@ -286,7 +286,7 @@ TEST(IssueList, ProjectAndBackendFailures) {
         EXPECT_EQ(r.out, "");
     }
 
-    Shop shop;
+    IssueListShop shop;
     shop.backend.onJSON("GET", kIssuesPath, 200, R"({"issues": [)");
     auto malformed = shop.env.run({"error", "list"});
     EXPECT_EQ(malformed.status, 10);

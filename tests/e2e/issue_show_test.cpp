@@ -45,17 +45,17 @@ const std::string kSlowSQLGroup = R"({"issue": {
         "occurrenceDistribution": {"retentionDays": 0, "totalOccurrences": 0, "buckets": []},
         "latestOccurrence": {"message": "  ", "code": "0", "annotations": {"duration": "soon"}}}})";
 
-struct Shop {
+struct IssueShowShop {
     FakeBackend backend;
     TestEnv env;
-    Shop() {
+    IssueShowShop() {
         backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}, {"acme/blog", e2e::app("acme", "blog")}});
         env.writeSettings(backend.base(), nlohmann::json::object(), "acme/shop");
     }
 };
 
 TEST(IssueShow, ErrorGroupWithEverySection) {
-    Shop shop;
+    IssueShowShop shop;
     shop.backend.onJSON("GET", kIssuePattern, 200, kErrorGroup);
 
     auto r = shop.env.run({"error", "show", "acme/shop", "a/b c"});
@@ -115,7 +115,7 @@ TEST(IssueShow, ErrorGroupWithEverySection) {
 }
 
 TEST(IssueShow, SlowSQLGroupWithoutOptionalSections) {
-    Shop shop;
+    IssueShowShop shop;
     shop.backend.onJSON("GET", kIssuePattern, 200, kSlowSQLGroup);
 
     // One argument: the ID, in the default project.
@@ -162,7 +162,7 @@ TEST(IssueShow, SlowSQLGroupWithoutOptionalSections) {
 }
 
 TEST(IssueShow, JsonErrorGroupCarriesEverySectionUnderItsWireKeys) {
-    Shop shop;
+    IssueShowShop shop;
     shop.backend.onJSON("GET", kIssuePattern, 200, kErrorGroup);
     nlohmann::json doc = jsonOutput(shop.env.run({"error", "show", "acme/shop", "a/b c", "--json"}));
     EXPECT_EQ(doc["id"], "a/b c");
@@ -199,7 +199,7 @@ TEST(IssueShow, JsonErrorGroupCarriesEverySectionUnderItsWireKeys) {
 }
 
 TEST(IssueShow, JsonSlowSQLGroupWithoutOptionalSections) {
-    Shop shop;
+    IssueShowShop shop;
     shop.backend.onJSON("GET", kIssuePattern, 200, kSlowSQLGroup);
     nlohmann::json doc = jsonOutput(shop.env.run({"slow-sqls", "show", "sql_1", "--json"}));
     EXPECT_EQ(doc["id"], "sql_1");
@@ -220,18 +220,18 @@ TEST(IssueShow, JsonSlowSQLGroupWithoutOptionalSections) {
 }
 
 TEST(IssueShow, JsonFailuresKeepTheirStatus) {
-    Shop shop;
+    IssueShowShop shop;
     shop.backend.onJSON("GET", kIssuePattern, 404, "{}");
     expectJsonError(shop.env.run({"error", "show", "acme/shop", "gone", "--json"}), 1,
                     "Error \"gone\" was not found for project \"acme/shop\".");
 
-    Shop failing;
+    IssueShowShop failing;
     failing.backend.onJSON("GET", kIssuePattern, 500, "{}");
     expectJsonError(failing.env.run({"slow-sql", "show", "x", "--json"}), 10, "Issue request failed with status code 500");
 }
 
 TEST(IssueShow, NonFatalShowsNoTypeLineAndKeepsOtherAnnotations) {
-    Shop shop;
+    IssueShowShop shop;
     shop.backend.onJSON("GET", kIssuePattern, 200, R"({"issue": {
         "id": "nf_1", "issueType": "warning", "type": "Warning", "status": "open",
         "latestOccurrence": {"message": "Undefined array key", "annotations": {"duration": "12"}}}})");
@@ -245,7 +245,7 @@ TEST(IssueShow, NonFatalShowsNoTypeLineAndKeepsOtherAnnotations) {
 }
 
 TEST(IssueShow, YearsBeforeOneThousandKeepFourDigits) {
-    Shop shop;
+    IssueShowShop shop;
     shop.backend.onJSON("GET", kIssuePattern, 200, R"({"issue": {
         "id": "old", "issueType": "error", "status": "open",
         "firstOccurred": "0050-01-01T00:00:00Z", "lastOccurred": "0999-05-01T12:34:56Z",
@@ -290,7 +290,7 @@ TEST(IssueShow, NotFoundAndOtherFailures) {
          "issue annotations must be an object or empty array"},
     };
     for (const auto& c : cases) {
-        Shop shop;
+        IssueShowShop shop;
         shop.backend.onJSON("GET", kIssuePattern, c.httpStatus, c.body);
         auto r = shop.env.run(c.args);
         EXPECT_EQ(r.status, c.exitStatus) << c.message;
@@ -300,7 +300,7 @@ TEST(IssueShow, NotFoundAndOtherFailures) {
 }
 
 TEST(IssueShow, BadArgumentsNeverReachTheBackend) {
-    Shop shop;
+    IssueShowShop shop;
     auto blank = shop.env.run({"error", "show", "  "});
     EXPECT_EQ(blank.status, 10);
     EXPECT_EQ(blank.err, errorLine("issue ID must not be empty"));

@@ -19,11 +19,10 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kListPath = "/apps/api/acme/shop/observations";
+const std::string kObservationsPath = "/apps/api/acme/shop/observations";
 
-std::string errorOutput(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
 
-json criteria(const std::string& service = "web", const std::string& environment = "production",
+json observationCriteria(const std::string& service = "web", const std::string& environment = "production",
               const std::string& status = "open") {
     return {{"organization", "acme"}, {"application", "shop"}, {"environment", environment},
             {"service", service},     {"status", status}};
@@ -58,13 +57,13 @@ json unsortedListAnswer() {
                  {"category", "configuration"}, {"origin_count", 2}, {"last_seen", "2025-03-14 11:05:00"},
                  {"occurrences", 1840}, {"origins", {"web2", "web1"}}, {"app_link", "https://q.test/o/opcache"}};
     return {{"observations", {full, entry("error", "Xdebug loaded", "xdebug"), entry("", "Unrated", "u")}},
-            {"criteria", criteria("web", "prod eu")},
+            {"criteria", observationCriteria("web", "prod eu")},
             {"app_link", "https://q.test/o"}};
 }
 const std::vector<std::string> kUnsortedListArgs{"observation", "list", "--service=web", "-e", "prod eu"};
 
 json emptyListAnswer() {
-    return {{"observations", json::array()}, {"criteria", criteria("worker", "production", "all")}};
+    return {{"observations", json::array()}, {"criteria", observationCriteria("worker", "production", "all")}};
 }
 
 // A resolved bottleneck with one recent trace whose ID looks like a flag.
@@ -88,14 +87,14 @@ protected:
 
     ObservationCommand() {
         backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}});
-        backend.on("GET", kListPath, [this](const httplib::Request&, httplib::Response& res) { serve(list_, res); });
-        backend.on("GET", kListPath + "/.+", [this](const httplib::Request&, httplib::Response& res) { serve(show_, res); });
+        backend.on("GET", kObservationsPath, [this](const httplib::Request&, httplib::Response& res) { serve(list_, res); });
+        backend.on("GET", kObservationsPath + "/.+", [this](const httplib::Request&, httplib::Response& res) { serve(show_, res); });
         env.writeSettings(backend.base(), json::object(), "acme/shop");
     }
 
     void answerList(int status, const json& answer) { set(list_, status, answer); }
     void answerShow(int status, const json& answer) { set(show_, status, answer); }
-    void answerDetails(const json& observation, const json& echo = criteria()) {
+    void answerDetails(const json& observation, const json& echo = observationCriteria()) {
         answerShow(200, {{"observation", observation}, {"criteria", echo}});
     }
 
@@ -154,7 +153,7 @@ TEST_F(ObservationCommand, ListPrintsSortedEntriesCountsAndFollowUps) {
               "Inspect an observation: quillmar observation show acme/shop xdebug --environment='prod eu' --service=web\n"
               "Observation screen: " + link("https://q.test/o") + "\n"
               "\n");
-    auto requests = backend.requestsTo(kListPath);
+    auto requests = backend.requestsTo(kObservationsPath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].query, "env=prod+eu&s=web&status=open");
     EXPECT_EQ(requests[0].headers.count("accept"), 0u);
@@ -172,7 +171,7 @@ TEST_F(ObservationCommand, EmptyListWithoutScreenLink) {
               "\n"
               "0 errors \u00b7 0 warnings\n"
               "\n");
-    EXPECT_EQ(backend.requestsTo(kListPath).at(0).query, "status=all");
+    EXPECT_EQ(backend.requestsTo(kObservationsPath).at(0).query, "status=all");
 }
 
 TEST_F(ObservationCommand, ListJsonCarriesSortedEntriesCountsAndFollowUps) {
@@ -217,11 +216,11 @@ TEST_F(ObservationCommand, StatusFlagIsCheckedBeforeAnyFileOrRequest) {
     for (std::string status : {"closed", "", "Open"}) {
         auto r = bare.run({"observation", "list", "--status=" + status});
         EXPECT_EQ(r.status, 1) << status;
-        EXPECT_EQ(r.err, errorOutput("--status must be one of open, ignored, or all"));
+        EXPECT_EQ(r.err, e2e::errorLine("--status must be one of open, ignored, or all"));
     }
     auto blankId = bare.run({"observation", "show", "acme/shop", " "});
     EXPECT_EQ(blankId.status, 10);
-    EXPECT_EQ(blankId.err, errorOutput("observation ID must not be empty"));
+    EXPECT_EQ(blankId.err, e2e::errorLine("observation ID must not be empty"));
     EXPECT_TRUE(backend.requests().empty());
 }
 
@@ -235,11 +234,11 @@ TEST_F(ObservationCommand, ListFailures) {
     };
     auto answer = [](const json& echo) { return json{{"observations", json::array()}, {"criteria", echo}}; };
     const std::vector<Case> cases{
-        {200, answer(criteria("web")), {"--service=www"}, 1, "Service \"www\" was not found for project \"acme/shop\"."},
-        {200, answer(criteria("web", "production")), {"-e", "staging"}, 1,
+        {200, answer(observationCriteria("web")), {"--service=www"}, 1, "Service \"www\" was not found for project \"acme/shop\"."},
+        {200, answer(observationCriteria("web", "production")), {"-e", "staging"}, 1,
          "Environment \"staging\" was not found for project \"acme/shop\"."},
         {200, answer({{"application", "shop"}}), {}, 10, "Observations response did not contain criteria"},
-        {200, answer(criteria("web", "production", "closed")), {}, 10,
+        {200, answer(observationCriteria("web", "production", "closed")), {}, 10,
          "invalid observation status in response: \"closed\""},
         {404, json::object(), {}, 10, "Observations not found"},
         {502, json::object(), {}, 10, "Observations request failed with status code 502"},
@@ -250,7 +249,7 @@ TEST_F(ObservationCommand, ListFailures) {
         args.insert(args.end(), c.flags.begin(), c.flags.end());
         auto r = env.run(args);
         EXPECT_EQ(r.status, c.exitStatus) << c.message;
-        EXPECT_EQ(r.err, errorOutput(c.message));
+        EXPECT_EQ(r.err, e2e::errorLine(c.message));
         EXPECT_EQ(r.out, "");
     }
 }
@@ -290,7 +289,7 @@ TEST_F(ObservationCommand, ShowPrintsDetailsWithSortedOrigins) {
               "    Free memory: 3.1 MB\n"
               "    Last seen:   2025-03-14 11:05:00 UTC\n"
               "\n");
-    auto requests = backend.requestsTo(kListPath + "/opcache_low_memory");
+    auto requests = backend.requestsTo(kObservationsPath + "/opcache_low_memory");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].query, "s=web");
 }
@@ -395,8 +394,8 @@ TEST_F(ObservationCommand, ShowFailures) {
     answerShow(404, json::object());
     auto notFound = env.run({"observation", "show", "acme/shop", "a/b"});
     EXPECT_EQ(notFound.status, 1);
-    EXPECT_EQ(notFound.err, errorOutput("Observation \"a/b\" was not found for project \"acme/shop\"."));
-    EXPECT_EQ(backend.requests().back().path, kListPath + "/a%2Fb");
+    EXPECT_EQ(notFound.err, e2e::errorLine("Observation \"a/b\" was not found for project \"acme/shop\"."));
+    EXPECT_EQ(backend.requests().back().path, kObservationsPath + "/a%2Fb");
 
     struct Case {
         json observation;
@@ -412,15 +411,15 @@ TEST_F(ObservationCommand, ShowFailures) {
         return changed;
     };
     const std::vector<Case> cases{
-        {valid, criteria("web"), {"--service=www"}, 1, "Service \"www\" was not found for project \"acme/shop\"."},
-        {valid, criteria("web", "production"), {"--environment=staging"}, 1,
+        {valid, observationCriteria("web"), {"--service=www"}, 1, "Service \"www\" was not found for project \"acme/shop\"."},
+        {valid, observationCriteria("web", "production"), {"--environment=staging"}, 1,
          "Environment \"staging\" was not found for project \"acme/shop\"."},
         {valid, {{"organization", "acme"}}, {}, 10, "Observation response did not contain criteria"},
-        {with({{"type", ""}}), criteria(), {}, 10, "Observation response did not contain observation details"},
-        {with({{"state", ""}}), criteria(), {}, 10, "invalid observation state in response: \"\""},
-        {with({{"state", "open"}}), criteria(), {}, 10, "invalid observation state in response: \"open\""},
-        {with({{"severity", "critical"}}), criteria(), {}, 10, "invalid observation severity in response: \"critical\""},
-        {with({{"affected_origins", {{{"name", "web1"}, {"severity", "critical"}}}}}), criteria(), {}, 10,
+        {with({{"type", ""}}), observationCriteria(), {}, 10, "Observation response did not contain observation details"},
+        {with({{"state", ""}}), observationCriteria(), {}, 10, "invalid observation state in response: \"\""},
+        {with({{"state", "open"}}), observationCriteria(), {}, 10, "invalid observation state in response: \"open\""},
+        {with({{"severity", "critical"}}), observationCriteria(), {}, 10, "invalid observation severity in response: \"critical\""},
+        {with({{"affected_origins", {{{"name", "web1"}, {"severity", "critical"}}}}}), observationCriteria(), {}, 10,
          "invalid severity for observation origin \"web1\": invalid observation severity in response: \"critical\""},
     };
     for (const auto& c : cases) {
@@ -429,14 +428,14 @@ TEST_F(ObservationCommand, ShowFailures) {
         args.insert(args.end(), c.flags.begin(), c.flags.end());
         auto r = env.run(args);
         EXPECT_EQ(r.status, c.exitStatus) << c.message;
-        EXPECT_EQ(r.err, errorOutput(c.message));
+        EXPECT_EQ(r.err, e2e::errorLine(c.message));
         EXPECT_EQ(r.out, "");
     }
 
     answerShow(500, json::object());
     auto failed = env.run({"observation", "show", "x"});
     EXPECT_EQ(failed.status, 10);
-    EXPECT_EQ(failed.err, errorOutput("Observation request failed with status code 500"));
+    EXPECT_EQ(failed.err, e2e::errorLine("Observation request failed with status code 500"));
 }
 
 }  // namespace

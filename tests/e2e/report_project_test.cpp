@@ -2,6 +2,7 @@
 // how backend answers become messages.
 #include <gtest/gtest.h>
 
+#include "expected_output.h"
 #include "harness.h"
 #include "json_checks.h"
 
@@ -11,12 +12,11 @@ namespace {
 
 const std::string kProjectPath = "/apps/api/acme/shop/project";
 
-std::string errorOutput(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
 
-struct Shop {
+struct ProjectShop {
     e2e::FakeBackend backend;
     e2e::TestEnv env;
-    Shop() {
+    ProjectShop() {
         backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}, {"acme/my shop", e2e::app("acme", "my shop")}});
         env.writeSettings(backend.base(), json::object(), "acme/shop");
     }
@@ -60,7 +60,7 @@ std::vector<BackendFailure> backendFailures() {
 }  // namespace
 
 TEST(ProjectReport, ListsServicesDefaultFirstWithEnvironmentsAndNextCommand) {
-    Shop shop;
+    ProjectShop shop;
     shop.backend.onJSON("GET", kProjectPath, 200, threeServices().dump());
     auto r = shop.env.run({"project", "--minutes=120", "-e", "production"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -88,7 +88,7 @@ TEST(ProjectReport, ListsServicesDefaultFirstWithEnvironmentsAndNextCommand) {
 }
 
 TEST(ProjectReport, OneEnvironmentAndNoDefaultServiceSuggestTheFirstName) {
-    Shop shop;
+    ProjectShop shop;
     json answer = summary({service("worker", 5, 30), service("api", 0, 0)}, {"production"}, 60, "acme/my shop");
     answer["project"]["default_service"] = "web";
     shop.backend.onJSON("GET", "/apps/api/acme/my shop/project", 200, answer.dump());
@@ -111,7 +111,7 @@ TEST(ProjectReport, OneEnvironmentAndNoDefaultServiceSuggestTheFirstName) {
 }
 
 TEST(ProjectReport, NoServicesPrintsTheHeaderAloneAndNoSuggestion) {
-    Shop shop;
+    ProjectShop shop;
     shop.backend.onJSON("GET", kProjectPath, 200, summary(json::array(), json::array(), 1440).dump());
     auto r = shop.env.run({"project", "--minutes", "1440"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -130,18 +130,18 @@ TEST(ProjectReport, RangeIsCheckedBeforeTheSettings) {
     for (const char* minutes : {"--minutes=59", "--minutes=1441", "--minutes=-60"}) {
         auto r = bare.run({"project", minutes});
         EXPECT_EQ(r.status, 1) << minutes;
-        EXPECT_EQ(r.err, errorOutput("--minutes must be between 60 and 1440"));
+        EXPECT_EQ(r.err, e2e::errorLine("--minutes must be between 60 and 1440"));
         EXPECT_EQ(r.out, "");
     }
 }
 
 TEST(ProjectReport, BackendFailures) {
     for (const BackendFailure& c : backendFailures()) {
-        Shop shop;
+        ProjectShop shop;
         shop.backend.onJSON("GET", kProjectPath, c.status, c.body);
         auto r = shop.env.run({"project"});
         EXPECT_EQ(r.status, c.exit) << c.message;
-        EXPECT_EQ(r.err, errorOutput(c.message));
+        EXPECT_EQ(r.err, e2e::errorLine(c.message));
         EXPECT_EQ(r.out, "");
     }
 }
@@ -174,7 +174,7 @@ TEST(ProjectReport, JsonHasTheServicesInViewOrderAndTheSuggestedCommands) {
         })")},
     };
     for (const Case& c : cases) {
-        Shop shop;
+        ProjectShop shop;
         shop.backend.onJSON("GET", kProjectPath, 200, c.answer.dump());
         std::vector<std::string> args = c.args;
         args.push_back("--json");
@@ -184,7 +184,7 @@ TEST(ProjectReport, JsonHasTheServicesInViewOrderAndTheSuggestedCommands) {
 
 TEST(ProjectReport, JsonFailuresAreErrorObjectsWithTheSameStatus) {
     for (const BackendFailure& c : backendFailures()) {
-        Shop shop;
+        ProjectShop shop;
         shop.backend.onJSON("GET", kProjectPath, c.status, c.body);
         e2e::expectJsonError(shop.env.run({"project", "--json"}), c.exit, c.message);
     }

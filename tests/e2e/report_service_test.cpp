@@ -14,7 +14,6 @@ namespace {
 
 const std::string kApi = "/apps/api/acme/shop/";
 
-std::string errorOutput(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
 
 json echo(const std::string& environment = "production") {
     return {{"organization", "acme"}, {"application", "shop"}, {"environment", environment}, {"service", "web"}};
@@ -70,10 +69,10 @@ json events() {
     return {{"events", json::array()}, {"criteria", criteria}, {"pagination", {{"page", 1}, {"has_more", false}}}};
 }
 
-struct Shop {
+struct ServiceShop {
     e2e::FakeBackend backend;
     e2e::TestEnv env;
-    Shop() {
+    ServiceShop() {
         backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}});
         env.writeSettings(backend.base(), json::object(), "acme/shop");
     }
@@ -88,7 +87,7 @@ struct Shop {
 }  // namespace
 
 TEST(ServiceReport, PrintsEverySectionFromTheFourCalls) {
-    Shop shop;
+    ServiceShop shop;
     shop.serve(performance());
     auto r = shop.env.run({"service", "acme/shop", "web", "--minutes=90"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -106,7 +105,7 @@ TEST(ServiceReport, PrintsEverySectionFromTheFourCalls) {
 }
 
 TEST(ServiceReport, EmptySectionsAndAServiceWithoutRequests) {
-    Shop shop;
+    ServiceShop shop;
     shop.serve(bareReport());
     auto r = shop.env.run({"service", "web", "-e", "production"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -144,7 +143,7 @@ TEST(ServiceReport, RangeIsCheckedBeforeTheSettings) {
     e2e::TestEnv bare;
     auto r = bare.run({"service", "web", "--minutes=1441"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, errorOutput("--minutes must be between 60 and 1440"));
+    EXPECT_EQ(r.err, e2e::errorLine("--minutes must be between 60 and 1440"));
 }
 
 TEST(ServiceReport, ReportFailuresBecomeMessages) {
@@ -164,20 +163,20 @@ TEST(ServiceReport, ReportFailuresBecomeMessages) {
         {502, json::object(), {}, 10, "Service request failed with status code 502"},
     };
     for (const Case& c : cases) {
-        Shop shop;
+        ServiceShop shop;
         shop.backend.onJSON("GET", kApi + "performance", c.status, c.body.dump());
         std::vector<std::string> args{"service", "web"};
         args.insert(args.end(), c.flags.begin(), c.flags.end());
         auto r = shop.env.run(args);
         EXPECT_EQ(r.status, c.exit) << c.message;
-        EXPECT_EQ(r.err, errorOutput(c.message));
+        EXPECT_EQ(r.err, e2e::errorLine(c.message));
         EXPECT_EQ(r.out, "");
     }
 }
 
 TEST(ServiceReport, AFailingFollowUpCallPrintsNothing) {
     for (const char* failing : {"observations", "incidents", "events"}) {
-        Shop shop;
+        ServiceShop shop;
         shop.backend.onJSON("GET", kApi + failing, 500, "{}");
         shop.serve(performance());  // the first handler of a path wins
         auto r = shop.env.run({"service", "web"});
@@ -188,7 +187,7 @@ TEST(ServiceReport, AFailingFollowUpCallPrintsNothing) {
 }
 
 TEST(ServiceReport, JsonHoldsEveryFigureOfTheSections) {
-    Shop shop;
+    ServiceShop shop;
     shop.serve(performance());
     auto doc = e2e::jsonOutput(shop.env.run({"service", "acme/shop", "web", "--minutes=90", "--json"}));
     EXPECT_EQ(doc, nlohmann::ordered_json::parse(R"({
@@ -221,7 +220,7 @@ TEST(ServiceReport, JsonHoldsEveryFigureOfTheSections) {
 }
 
 TEST(ServiceReport, JsonOfEmptySectionsKeepsTheShape) {
-    Shop shop;
+    ServiceShop shop;
     shop.serve(bareReport());
     auto doc = e2e::jsonOutput(shop.env.run({"service", "web", "-e", "production", "--json"}));
     EXPECT_EQ(doc["total"]["downstream"], nlohmann::ordered_json::object());

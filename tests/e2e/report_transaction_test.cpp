@@ -2,12 +2,12 @@
 // not-found message of the transaction call, and the follow-ups.
 #include <gtest/gtest.h>
 
+#include "expected_output.h"
 #include "harness.h"
 #include "json_checks.h"
 
 namespace {
 
-std::string errorOutput(const std::string& text) { return "\n\x1b[31mError: " + text + "\x1b[0m\n"; }
 
 // Transaction 42 of acme/shop with four errors (last seen out of order), one
 // callgraph tracepoint and two traces, the first with an id that looks like a flag.
@@ -51,7 +51,7 @@ TEST(TransactionReport, RangeAndIdAreCheckedBeforeTheSettingsRangeFirst) {
     for (const auto& [args, message] : cases) {
         auto r = bare.run(args);
         EXPECT_EQ(r.status, 1) << message;
-        EXPECT_EQ(r.err, errorOutput(message));
+        EXPECT_EQ(r.err, e2e::errorLine(message));
         EXPECT_EQ(r.out, "");
     }
 }
@@ -64,7 +64,7 @@ TEST(TransactionReport, UnknownTransactionIsNamedWithTheProject) {
     backend.onJSON("GET", "/apps/api/acme/shop/transaction/42", 404, "{}");
     auto r = env.run({"transaction", "42", "--minutes=90"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, errorOutput("Transaction 42 was not found for project \"acme/shop\"."));
+    EXPECT_EQ(r.err, e2e::errorLine("Transaction 42 was not found for project \"acme/shop\"."));
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(backend.requestsTo("/apps/api/acme/shop/transaction/42").at(0).query, "m=90");
 }

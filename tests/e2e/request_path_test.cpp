@@ -12,10 +12,10 @@ using e2e::TestEnv;
 
 namespace {
 
-struct Shop {
+struct PathShop {
     FakeBackend backend;
     TestEnv env;
-    Shop() {
+    PathShop() {
         backend.serveSettings({{"acme/shop", e2e::app("acme", "shop", true)}, {"../.", e2e::app("..", ".")}});
         env.writeSettings(backend.base(), nlohmann::json::object(), "acme/shop");
     }
@@ -45,7 +45,7 @@ TEST(RequestPath, DotSegmentIdsStayOneSegment) {
         {{"trace", "show", "a..b"}, "/apps/api/acme/shop/cli-traces/a..b"},
     };
     for (const auto& c : cases) {
-        Shop shop;
+        PathShop shop;
         trace_fixture::serveTrace(shop.backend, trace_fixture::traceBody("abc123", false), R"(/apps/api/acme/shop/cli-traces/.*)");
         auto r = shop.env.run(c.args);
         auto paths = shop.dataPaths();
@@ -57,7 +57,7 @@ TEST(RequestPath, DotSegmentIdsStayOneSegment) {
 }
 
 TEST(RequestPath, AnswersBeyondTheSizeLimitFail) {
-    Shop shop;
+    PathShop shop;
     // An answer that claims more than the limit, and one that streams past it
     // without saying how long it is.
     shop.backend.on("GET", "/apps/api/acme/shop/cli-traces/big", [](const httplib::Request&, httplib::Response& res) {
@@ -85,7 +85,7 @@ TEST(RequestPath, AnswersBeyondTheSizeLimitFail) {
 
 TEST(RequestPath, TokensWithControlCharactersAreRefused) {
     for (const std::string& token : {std::string("test\0token", 10), std::string("test\x1btoken"), std::string("a\rb")}) {
-        Shop shop;
+        PathShop shop;
         shop.env.writeFile(shop.env.settingsDir + "/settings.json",
                            nlohmann::json{{"token", token}, {"endpoint", shop.backend.base()}}.dump());
         auto r = shop.env.run({"project", "acme/shop"});
@@ -98,7 +98,7 @@ TEST(RequestPath, TokensWithControlCharactersAreRefused) {
 TEST(RequestPath, EndpointsNamingLocalBypassTheProxy) {
     FakeBackend proxy;
     proxy.onJSON("POST", R"(.*)", 502, "{}");
-    Shop shop;
+    PathShop shop;
     shop.env.env["http_proxy"] = proxy.base();
     shop.env.env["HTTP_PROXY"] = proxy.base();
     // ".local" in the path of the base, not in its host.

@@ -21,13 +21,8 @@ namespace {
 
 const std::string kPass = "  \x1b[32m\u2713\x1b[0m  ";
 const std::string kFail = "  \x1b[31m\u2717\x1b[0m  ";
-const std::string kProgramOutputHint =
-    "\nPROGRAM OUTPUT\nRe-run this command with the output flag 'quillmar run -o acme/shop ...' to see the output "
-    "of the profiled program.\n";
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using e2e::endsWith;
 
 std::vector<std::string> runArgs(std::vector<std::string> flags, const RunSetup& s) {
     flags.insert(flags.begin(), "run");

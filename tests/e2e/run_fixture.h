@@ -14,6 +14,10 @@
 
 namespace run_fixture {
 
+// What a run without the output flag prints where the program's output would be.
+inline const std::string kProgramOutputHint =
+    "\nPROGRAM OUTPUT\nRe-run this command with the output flag 'quillmar run -o acme/shop ...' to see the output "
+    "of the profiled program.\n";
 inline const std::string kHashPath = "/apps/api/acme/shop/cli-profiling-hash";
 inline const std::string kTracesPath = "/apps/api/acme/shop/cli-traces";
 inline const std::string kPageHeaders = "/page";

@@ -17,13 +17,8 @@ using namespace run_fixture;
 
 namespace {
 
-const std::string kProgramOutputHint =
-    "\nPROGRAM OUTPUT\nRe-run this command with the output flag 'quillmar run -o acme/shop ...' to see the output "
-    "of the profiled program.\n";
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using e2e::endsWith;
 
 TEST(RunCommand, WithoutCommandExplainsAndFailsWithUsage) {
     RunSetup s;

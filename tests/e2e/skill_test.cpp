@@ -13,8 +13,8 @@ using e2e::errorLine;
 
 namespace {
 
-const std::string kCheck = "  \x1b[32m\u2713\x1b[0m  ";
-const std::string kCross = "  \x1b[31mx\x1b[0m  ";
+using e2e::kCheck;
+using e2e::kCross;
 const std::string kNone = "  -  ";
 const std::string kStatusTitle = "\nQuillmar SKILL\n\n";
 const std::string kInstallTitle = "\nInstall Quillmar SKILL\n\n";
@@ -44,11 +44,7 @@ std::string action(const std::string& mark, const std::string& label, const std:
     return row(mark, label, 18, "", path);
 }
 
-mode_t modeOf(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return 0;
-    return st.st_mode & 07777;
-}
+using e2e::modeOf;
 
 TEST(Skill, StatusWithNothingInstalledOutsideARepository) {
     TestEnv env;

@@ -16,12 +16,12 @@ namespace {
 
 const std::string kRulePath = "/apps/api/acme/shop/tracepoint-rule";
 // A created rule whose reference needs no escaping in the traces link.
-const std::string kCreatedAnswer = R"({"status":200,"id":9,"referenceId":"ab/c&d"})";
+const std::string kCreatedTracepointAnswer = R"({"status":200,"id":9,"referenceId":"ab/c&d"})";
 
-struct CreateBed {
+struct TracepointCreateBed {
     FakeBackend backend;
     TestEnv env;
-    CreateBed() {
+    TracepointCreateBed() {
         backend.serveSettings({{"acme/shop", e2e::app("acme", "shop")}, {"acme/blog", e2e::app("acme", "blog")}});
         env.writeSettings(backend.base(), json::object(), "acme/shop");
     }
@@ -40,8 +40,8 @@ std::string createdOutput(const std::string& base, const std::string& referenceI
 }
 
 TEST(TracepointCreate, SendsTheRuleAndLinksToItsTraces) {
-    CreateBed bed;
-    bed.backend.onJSON("POST", kRulePath, 200, kCreatedAnswer);
+    TracepointCreateBed bed;
+    bed.backend.onJSON("POST", kRulePath, 200, kCreatedTracepointAnswer);
     auto r = bed.create({"acme/shop", "GET /search"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, createdOutput(bed.backend.base(), "ab/c&d"));
@@ -60,8 +60,8 @@ TEST(TracepointCreate, SendsTheRuleAndLinksToItsTraces) {
 }
 
 TEST(TracepointCreate, JsonCarriesTheCreatedRuleAndItsLinks) {
-    CreateBed bed;
-    bed.backend.onJSON("POST", kRulePath, 200, kCreatedAnswer);
+    TracepointCreateBed bed;
+    bed.backend.onJSON("POST", kRulePath, 200, kCreatedTracepointAnswer);
     nlohmann::json doc = e2e::jsonOutput(bed.create({"acme/shop", "GET /search", "--json"}));
     const std::string project = bed.backend.base() + "/o/acme/shop";
     EXPECT_EQ(doc, nlohmann::json({{"status", 200},
@@ -76,7 +76,7 @@ TEST(TracepointCreate, JsonCarriesTheCreatedRuleAndItsLinks) {
 
 // The import hints of the text view are left out: standard output stays empty.
 TEST(TracepointCreate, JsonFailuresCarryNoImportHints) {
-    CreateBed bed;
+    TracepointCreateBed bed;
     e2e::expectJsonError(bed.create({"Acme/Shop", "search", "--json"}), 12, "Failed to fetch application settings");
     TestEnv bare;
     e2e::expectJsonError(bare.run({"tracepoint", "create", "acme/shop", "search", "--json"}), 10,
@@ -110,7 +110,7 @@ TEST(TracepointCreate, FlagsShapeTheRequest) {
         {{"--callgraph-duration=long"}, "transaction=search&s=&env=production", R"("callgraphDuration":0})"},
     };
     for (const auto& c : cases) {
-        CreateBed bed;
+        TracepointCreateBed bed;
         bed.backend.onJSON("POST", kRulePath, 200, R"({"status":200,"referenceId":"r1"})");
         std::vector<std::string> args = c.flags;
         args.insert(args.end(), {"acme/shop", "search"});
@@ -124,7 +124,7 @@ TEST(TracepointCreate, FlagsShapeTheRequest) {
 }
 
 TEST(TracepointCreate, AnswerWithoutReferenceEndsTheTracesLinkAtCid) {
-    CreateBed bed;
+    TracepointCreateBed bed;
     bed.backend.onJSON("POST", kRulePath, 201, R"({"status":201})");
     auto r = bed.create({"acme/shop", "search"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -146,7 +146,7 @@ TEST(TracepointCreate, RejectedOrUnreadableAnswersFail) {
         {200, "", "Tracepoint rule response was not valid JSON"},
     };
     for (const auto& c : cases) {
-        CreateBed bed;
+        TracepointCreateBed bed;
         bed.backend.on("POST", kRulePath, [&c](const httplib::Request&, httplib::Response& res) {
             res.status = c.httpStatus;
             res.set_content(c.body, "text/html");
@@ -159,7 +159,7 @@ TEST(TracepointCreate, RejectedOrUnreadableAnswersFail) {
 }
 
 TEST(TracepointCreate, ProjectMustBeNamedExactlyAsInTheSettings) {
-    CreateBed bed;
+    TracepointCreateBed bed;
     auto r = bed.create({"Acme/Shop", "search"});
     EXPECT_EQ(r.status, 12);
     EXPECT_EQ(r.out,
@@ -181,7 +181,7 @@ TEST(TracepointCreate, MissingSettingsPrintTheNotice) {
 }
 
 TEST(TracepointCreate, ThresholdFlagsAreMutuallyExclusive) {
-    CreateBed bed;
+    TracepointCreateBed bed;
     auto r = bed.create({"-t", "500", "-m", "64", "acme/shop", "search"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("min-memory-usage-mb"), std::string::npos) << r.err;
@@ -190,7 +190,7 @@ TEST(TracepointCreate, ThresholdFlagsAreMutuallyExclusive) {
 }
 
 TEST(TracepointCreate, Completion) {
-    CreateBed bed;
+    TracepointCreateBed bed;
     auto complete = [&](std::vector<std::string> words) {
         words.insert(words.begin(), {"__complete", "tracepoint", "create"});
         return bed.env.run(words);

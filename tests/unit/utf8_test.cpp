@@ -34,8 +34,8 @@ TEST(Utf8Test, DecodesValidSequencesAndRejectsEachInvalidByteAsOneUnit) {
     };
     for (const Case& c : cases) {
         const DecodedRune rune = decodeRune(c.text, 0);
-        EXPECT_EQ(rune.codePoint, c.codePoint) << testing::PrintToString(c.text);
-        EXPECT_EQ(rune.length, c.length) << testing::PrintToString(c.text);
+        EXPECT_EQ(rune.codePoint, c.codePoint) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(rune.length, c.length) << ::testing::PrintToString(c.text);
     }
 
     EXPECT_TRUE(isValidUtf8("plain \xC3\xA9 \xF0\x9F\x98\x80"));
