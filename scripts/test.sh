@@ -18,6 +18,8 @@ echo "== tests"
 echo "== build in build-asan/ (Debug, -O0, AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMAR_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_DEBUG="-O0" >/dev/null
-ninja -C build-asan -j"$jobs"
+# Only what the tests run: the benchmarks and the sandbox executable are built
+# (and so checked) by the normal build above.
+ninja -C build-asan -j"$jobs" unit_tests e2e_tests
 echo "== tests under sanitizers"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")

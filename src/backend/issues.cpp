@@ -23,10 +23,6 @@ void setIssuesAccept(http::Request& request) {
     headers.emplace_back("Accept", kIssuesMediaType);
 }
 
-std::string projectName(const Application& application) {
-    return application.Organization + "/" + application.Name;
-}
-
 void addIssueSelection(std::map<std::string, std::string>& query, const std::string& environment,
                        const std::string& service) {
     if (!environment.empty()) query["env"] = environment;
@@ -136,7 +132,7 @@ Result<IssueList> FetchIssues(const GlobalSettings& settings, const Application&
         summary->Kind = kind;
         list.Issues.push_back(std::move(*summary));
     }
-    list.Project = projectName(application);
+    list.Project = ProjectName(application);
     list.Environment = response.criteria.environment;
     list.Service = response.criteria.service;
     list.Status = status;
@@ -177,7 +173,7 @@ Result<IssueDetails> FetchIssue(const GlobalSettings& settings, const Applicatio
 
     IssueDetails details;
     static_cast<IssueSummary&>(details) = std::move(*summary);
-    details.Project = projectName(application);
+    details.Project = ProjectName(application);
     details.LastReopened = *reopened;
     for (const auto& transaction : dto.transactions) details.Transactions.push_back({transaction.name, transaction.count});
     std::stable_sort(details.Transactions.begin(), details.Transactions.end(),

@@ -19,10 +19,6 @@ Status decodeObjectOrEmptyArray(const wire::Json& value, Map& out) {
     return wire::decodeValue(value, out, nullptr);
 }
 
-std::string projectName(const Application& application) {
-    return application.Organization + "/" + application.Name;
-}
-
 }  // namespace
 
 Status wireDecode(const wire::Json& value, performanceDownstreamMetrics& out) {
@@ -80,7 +76,7 @@ Result<ServiceReport> serviceReport(const performanceAPIResponse& response, cons
     if (!environment.empty() && criteria.Environment != environment) return environmentNotFoundError();
 
     ServiceReport report;
-    report.Project = projectName(application);
+    report.Project = ProjectName(application);
     report.Name = criteria.Service;
     report.Environment = criteria.Environment;
     report.RangeMinutes = rangeMinutes;
@@ -142,7 +138,7 @@ Result<TransactionReport> FetchTransactionReport(const GlobalSettings& settings,
     if (data.ID == 0) return Error{"Transaction response did not contain a transaction"};
 
     TransactionReport report;
-    report.Project = projectName(application);
+    report.Project = ProjectName(application);
     report.ID = data.ID;
     report.Name = data.Name;
     report.Identifier = data.Identifier;

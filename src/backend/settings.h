@@ -21,6 +21,11 @@ struct Application {
     bool HasAiAgentsFeature = false;
 };
 
+// "organization/name", as a project is named on the command line.
+inline std::string ProjectName(const Application& application) {
+    return application.Organization + "/" + application.Name;
+}
+
 inline auto wireFields(const Application*) {
     using namespace wire;
     return std::tuple{field("organization", &Application::Organization), field("name", &Application::Name),

@@ -27,14 +27,14 @@ constexpr const char* kUpsert =
     "ON CONFLICT (org, project, trace_id) DO UPDATE SET "
     "format_version = excluded.format_version, fetched_at = excluded.fetched_at, blob = excluded.blob";
 
-Status makeDirectories(const std::string& dir) {
+Status makePrivateDirectories(const std::string& dir) {
     if (dir.empty() || dir == "/" || dir == ".") return success();
     struct stat st;
     if (::stat(dir.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return success();
         return Error{"mkdir " + dir + ": not a directory"};
     }
-    if (auto parent = makeDirectories(parentDirectory(dir)); !parent) return parent;
+    if (auto parent = makePrivateDirectories(parentDirectory(dir)); !parent) return parent;
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
         return Error{"mkdir " + dir + ": " + std::strerror(errno)};
     return success();
@@ -67,7 +67,7 @@ Status removeIfPresent(const std::string& path) {
 
 Result<std::unique_ptr<Cache>> Cache::Open(const std::string& path) {
     if (auto library = loadSqlite(); !library) return library.error();
-    if (auto dir = makeDirectories(parentDirectory(path)); !dir) return dir.error();
+    if (auto dir = makePrivateDirectories(parentDirectory(path)); !dir) return dir.error();
     createPrivateFile(path);
 
     sqlite3* db = nullptr;

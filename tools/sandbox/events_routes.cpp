@@ -38,8 +38,8 @@ const std::vector<SampleEvent>& shopEvents() {
     return events;
 }
 
-constexpr int kPageSize = 10;
-const char* const kEnvironment = "production";
+constexpr int kEventPageSize = 10;
+const char* const kEventEnvironment = "production";
 
 nlohmann::json eventJson(const SampleEvent& event, std::time_t now, const std::string& projectLink,
                          bool withComparison) {
@@ -49,10 +49,10 @@ nlohmann::json eventJson(const SampleEvent& event, std::time_t now, const std::s
                            {"name", event.name},
                            {"description", event.description},
                            {"event_date", formatSecond(at)},
-                           {"environment", kEnvironment},
+                           {"environment", kEventEnvironment},
                            {"service", event.service},
                            {"app_link", projectLink + "/issues/release?error=" + std::to_string(event.id) +
-                                            "&env=" + kEnvironment + "&s=" + event.service}};
+                                            "&env=" + kEventEnvironment + "&s=" + event.service}};
     if (withComparison) {
         std::string status = event.comparisonStatus;
         json["event_ended"] = status == "complete" ? nlohmann::json(formatSecond(at + kComparisonWindow))
@@ -65,8 +65,6 @@ nlohmann::json eventJson(const SampleEvent& event, std::time_t now, const std::s
     }
     return json;
 }
-
-bool isShop(const httplib::Request& request) { return request.matches[1] == "acme" && request.matches[2] == "shop"; }
 
 const SampleApp* requireApp(const SandboxContext& context, const httplib::Request& request,
                             httplib::Response& response) {
@@ -100,7 +98,7 @@ void listEvents(const SandboxContext& context, const httplib::Request& request, 
     // client notices in the echo.
     std::string service = request.get_param_value("s");
     if (service != "web" && service != "worker") service = "web";
-    const std::string environment = kEnvironment;
+    const std::string environment = kEventEnvironment;
 
     nlohmann::json matching = nlohmann::json::array();
     if (isShop(request)) {
@@ -112,8 +110,8 @@ void listEvents(const SandboxContext& context, const httplib::Request& request, 
         }
     }
     nlohmann::json events = nlohmann::json::array();
-    const size_t first = static_cast<size_t>((page - 1) * kPageSize);
-    for (size_t i = first; i < matching.size() && i < first + kPageSize; ++i) events.push_back(matching[i]);
+    const size_t first = static_cast<size_t>((page - 1) * kEventPageSize);
+    for (size_t i = first; i < matching.size() && i < first + kEventPageSize; ++i) events.push_back(matching[i]);
 
     sendJson(response, 200,
              {{"events", events},
@@ -123,7 +121,7 @@ void listEvents(const SandboxContext& context, const httplib::Request& request, 
                 {"application", request.matches[2].str()},
                 {"environment", environment},
                 {"service", service}}},
-              {"pagination", {{"page", page}, {"has_more", matching.size() > first + kPageSize}}}});
+              {"pagination", {{"page", page}, {"has_more", matching.size() > first + kEventPageSize}}}});
 }
 
 void showEvent(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
@@ -136,7 +134,7 @@ void showEvent(const SandboxContext& context, const httplib::Request& request, h
             sendJson(response, 200,
                      {{"event", eventJson(event, context.now(), context.projectLink(request, *app), true)},
                       {"criteria",
-                       {{"organization", "acme"}, {"application", "shop"}, {"environment", kEnvironment},
+                       {{"organization", "acme"}, {"application", "shop"}, {"environment", kEventEnvironment},
                         {"service", event.service}}}});
             return;
         }

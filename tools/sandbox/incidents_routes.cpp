@@ -16,9 +16,7 @@ namespace quillmar::sandbox {
 
 namespace {
 
-constexpr int kPageSize = 10;
-const char* const kDefaultService = "web";
-const char* const kDefaultEnvironment = "production";
+constexpr int kIncidentPageSize = 10;
 
 struct SampleIncident {
     int id;
@@ -80,11 +78,6 @@ std::string incidentLink(const SandboxContext& context, const httplib::Request& 
     return context.projectLink(request, app) + "/incidents/" + std::to_string(id);
 }
 
-std::string paramOr(const httplib::Request& request, const char* key, const std::string& fallback) {
-    std::string value = request.get_param_value(key);
-    return value.empty() ? fallback : value;
-}
-
 // The backend answers for its own default when asked for a service or
 // environment it does not know; clients notice by the echo.
 std::string knownOr(const std::string& requested, std::initializer_list<const char*> known, const char* fallback) {
@@ -93,13 +86,7 @@ std::string knownOr(const std::string& requested, std::initializer_list<const ch
     return fallback;
 }
 
-const SampleApp* appOf(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
-    const SampleApp* app = context.dataset.findApp(request.matches[1].str(), request.matches[2].str());
-    if (app == nullptr) sendJson(response, 404, {{"error", "Project not found"}});
-    return app;
-}
-
-nlohmann::json criteria(const SampleApp& app, const std::string& service, const std::string& environment,
+nlohmann::json incidentCriteria(const SampleApp& app, const std::string& service, const std::string& environment,
                         const std::string& status, int page) {
     return {{"organization", app.organization}, {"application", app.name}, {"environment", environment},
             {"service", service},           {"status", status},         {"page", page}};
@@ -123,13 +110,13 @@ void listIncidents(const SandboxContext& context, const httplib::Request& reques
         matching.push_back(incident.record);
     }
     const int total = static_cast<int>(matching.size());
-    const int totalPages = std::max(1, (total + kPageSize - 1) / kPageSize);
+    const int totalPages = std::max(1, (total + kIncidentPageSize - 1) / kIncidentPageSize);
     nlohmann::json pageItems = nlohmann::json::array();
-    for (int i = (page - 1) * kPageSize; i < std::min(total, page * kPageSize); ++i) pageItems.push_back(matching[i]);
+    for (int i = (page - 1) * kIncidentPageSize; i < std::min(total, page * kIncidentPageSize); ++i) pageItems.push_back(matching[i]);
 
     sendJson(response, 200,
              {{"incidents", pageItems},
-              {"criteria", criteria(*app, service, environment, status, page)},
+              {"criteria", incidentCriteria(*app, service, environment, status, page)},
               {"pagination", {{"page", page}, {"total_pages", totalPages}, {"total_items", total}}},
               {"app_link", context.projectLink(request, *app) + "/incidents"}});
 }
@@ -144,7 +131,7 @@ void showIncident(const SandboxContext& context, const httplib::Request& request
         incident.record["app_link"] = incidentLink(context, request, *app, incident.id);
         sendJson(response, 200,
                  {{"incident", incident.record},
-                  {"criteria", criteria(*app, incident.service, kDefaultEnvironment,
+                  {"criteria", incidentCriteria(*app, incident.service, kDefaultEnvironment,
                                         incident.record["status"].get<std::string>(), 1)}});
         return;
     }

@@ -17,7 +17,7 @@ constexpr int kBucketCount = 90;  // 30 days of 8-hour buckets, the last one end
 
 std::string transactionName(int id) { return findShopTransaction(id)->identifier; }
 
-nlohmann::json frame(const char* file, int line, const char* function) {
+nlohmann::json stackFrame(const char* file, int line, const char* function) {
     return {{"file", file}, {"line", line}, {"function", function}};
 }
 
@@ -142,11 +142,11 @@ const char* const kOrderQuery =
 
 std::vector<SampleIssue> buildShopIssues(std::time_t now) {
     const nlohmann::json checkoutTrace = {
-        frame("/var/www/shop/vendor/doctrine/dbal/src/Driver/PDO/Connection.php", 36, "Doctrine\\DBAL\\Driver\\PDO\\Connection::__construct"),
-        frame("/var/www/shop/src/Repository/OrderRepository.php", 88, "App\\Repository\\OrderRepository::lockForPayment"),
-        frame("/var/www/shop/src/Controller/CheckoutController.php", 142, "App\\Controller\\CheckoutController::submit"),
-        frame("/var/www/shop/vendor/symfony/http-kernel/HttpKernel.php", 181, "Symfony\\Component\\HttpKernel\\HttpKernel::handleRaw"),
-        frame("/var/www/shop/public/index.php", 25, ""),
+        stackFrame("/var/www/shop/vendor/doctrine/dbal/src/Driver/PDO/Connection.php", 36, "Doctrine\\DBAL\\Driver\\PDO\\Connection::__construct"),
+        stackFrame("/var/www/shop/src/Repository/OrderRepository.php", 88, "App\\Repository\\OrderRepository::lockForPayment"),
+        stackFrame("/var/www/shop/src/Controller/CheckoutController.php", 142, "App\\Controller\\CheckoutController::submit"),
+        stackFrame("/var/www/shop/vendor/symfony/http-kernel/HttpKernel.php", 181, "Symfony\\Component\\HttpKernel\\HttpKernel::handleRaw"),
+        stackFrame("/var/www/shop/public/index.php", 25, ""),
     };
     nlohmann::json wrapped = checkoutTrace;
     wrapped[1]["previousException"] = "PDOException: SQLSTATE[HY000] [2002] Connection refused";
@@ -164,26 +164,26 @@ std::vector<SampleIssue> buildShopIssues(std::time_t now) {
          "App\\Pricing\\Money::fromFloat(): Argument #1 ($amount) must be of type float, string given, called in\n"
          "/var/www/shop/src/Cart/CartTotals.php on line 57",
          "src/Pricing/Money.php:23", {"production", "staging"}, {"web"}, {{311, 61}, {126, 9}}, 1, 3, true, 1800, "0",
-         {frame("/var/www/shop/src/Pricing/Money.php", 23, "App\\Pricing\\Money::fromFloat"),
-          frame("/var/www/shop/src/Cart/CartTotals.php", 57, "App\\Cart\\CartTotals::grandTotal"),
-          frame("/var/www/shop/src/Controller/CheckoutController.php", 98, "App\\Controller\\CheckoutController::submit")},
+         {stackFrame("/var/www/shop/src/Pricing/Money.php", 23, "App\\Pricing\\Money::fromFloat"),
+          stackFrame("/var/www/shop/src/Cart/CartTotals.php", 57, "App\\Cart\\CartTotals::grandTotal"),
+          stackFrame("/var/www/shop/src/Controller/CheckoutController.php", 98, "App\\Controller\\CheckoutController::submit")},
          {{"release", "1.7.5"}, {"cart.items", 3}}, nlohmann::json::array()},
         {"err_a17f09", "error", "error", "open", "", "Fatal error",
          "Allowed memory size of 268435456 bytes exhausted (tried to allocate 20480 bytes)",
          "vendor/dompdf/dompdf/src/FrameDecorator/Text.php:118", {"production"}, {"worker"}, {{518, 14}}, 1, 5, false,
-         7200, "", {frame("/var/www/shop/vendor/dompdf/dompdf/src/FrameDecorator/Text.php", 118, "Dompdf\\FrameDecorator\\Text::split_text")},
+         7200, "", {stackFrame("/var/www/shop/vendor/dompdf/dompdf/src/FrameDecorator/Text.php", 118, "Dompdf\\FrameDecorator\\Text::split_text")},
          nlohmann::json::object(), nlohmann::json::array()},
         {"err_3d9b42", "error", "error", "open", "Error", "Error", "Call to a member function getId() on null",
          "src/Controller/ProductController.php:64", {"production"}, {"web"}, {{126, 28}}, 1, 7, false, 14400, "",
-         {frame("/var/www/shop/src/Controller/ProductController.php", 64, "App\\Controller\\ProductController::show"),
-          frame("/var/www/shop/public/index.php", 25, "")},
+         {stackFrame("/var/www/shop/src/Controller/ProductController.php", 64, "App\\Controller\\ProductController::show"),
+          stackFrame("/var/www/shop/public/index.php", 25, "")},
          {{"http.method", "GET"}, {"http.url", "https://shop.acme.test/products/discontinued-mug"}},
          nlohmann::json::array()},
         {"err_c4a801", "error", "error", "open", "App\\Payment\\GatewayTimeoutException", "Uncaught exception",
          "Payment gateway did not answer within 10 seconds", "src/Payment/StripeGateway.php:203", {"production"},
          {"web"}, {{311, 19}}, 1, 9, true, 600, "504",
-         {frame("/var/www/shop/src/Payment/StripeGateway.php", 203, "App\\Payment\\StripeGateway::capture"),
-          frame("/var/www/shop/src/Controller/CheckoutController.php", 151, "App\\Controller\\CheckoutController::submit")},
+         {stackFrame("/var/www/shop/src/Payment/StripeGateway.php", 203, "App\\Payment\\StripeGateway::capture"),
+          stackFrame("/var/www/shop/src/Controller/CheckoutController.php", 151, "App\\Controller\\CheckoutController::submit")},
          {{"gateway", "stripe"}, {"timeout", 10}}, nlohmann::json::array()},
         {"err_0b5f6e", "error", "error", "open", "Error", "Error", "Class \"Predis\\Client\" not found",
          "src/Cache/RedisFactory.php:31", {"staging"}, {"web"}, {{207, 4}}, 1, 2, false, 86400, "", {},
@@ -198,8 +198,8 @@ std::vector<SampleIssue> buildShopIssues(std::time_t now) {
         {"nf_2b7c91", "non-fatals", "warning", "open", "", "Warning",
          "Undefined array key \"shipping_method\"", "src/Checkout/ShippingResolver.php:44", {"production"}, {"web"},
          {{311, 96}}, 4, 1, true, 300, "2",
-         {frame("/var/www/shop/src/Checkout/ShippingResolver.php", 44, "App\\Checkout\\ShippingResolver::resolve"),
-          frame("/var/www/shop/src/Controller/CheckoutController.php", 120, "App\\Controller\\CheckoutController::submit")},
+         {stackFrame("/var/www/shop/src/Checkout/ShippingResolver.php", 44, "App\\Checkout\\ShippingResolver::resolve"),
+          stackFrame("/var/www/shop/src/Controller/CheckoutController.php", 120, "App\\Controller\\CheckoutController::submit")},
          {{"release", "1.7.5"}}, nlohmann::json::array()},
         {"nf_90aa14", "non-fatals", "deprecated", "open", "", "Deprecated",
          "Return type of App\\Cart\\CartCollection::getIterator() should either be compatible with\n"
@@ -208,7 +208,7 @@ std::vector<SampleIssue> buildShopIssues(std::time_t now) {
          false, 60, "8192", {}, nlohmann::json::object(), nlohmann::json::array()},
         {"nf_5e3f07", "non-fatals", "notice", "open", "", "Notice", "Only variables should be passed by reference",
          "src/Search/QueryBuilder.php:77", {"production"}, {"web"}, {{207, 55}}, 2, 3, false, 5400, "8",
-         {frame("/var/www/shop/src/Search/QueryBuilder.php", 77, "App\\Search\\QueryBuilder::build")},
+         {stackFrame("/var/www/shop/src/Search/QueryBuilder.php", 77, "App\\Search\\QueryBuilder::build")},
          nlohmann::json::object(), nlohmann::json::array()},
         {"nf_c1d2e3", "non-fatals", "warning", "resolved", "", "Warning",
          "file_get_contents(/var/www/shop/var/feeds/products.xml): Failed to open stream: No such file or directory",
@@ -217,14 +217,14 @@ std::vector<SampleIssue> buildShopIssues(std::time_t now) {
 
         {"sql_4411ab", "slowsql", "slowsql", "open", "", "", kOrderQuery, "src/Repository/OrderRepository.php:61",
          {"production"}, {"web", "worker"}, {{311, 143}, {518, 12}}, 2, 1, true, 900, "",
-         {frame("/var/www/shop/vendor/doctrine/dbal/src/Connection.php", 1093, "Doctrine\\DBAL\\Connection::executeQuery"),
-          frame("/var/www/shop/src/Repository/OrderRepository.php", 61, "App\\Repository\\OrderRepository::findOpenOrders"),
-          frame("/var/www/shop/src/Controller/CheckoutController.php", 88, "App\\Controller\\CheckoutController::submit")},
+         {stackFrame("/var/www/shop/vendor/doctrine/dbal/src/Connection.php", 1093, "Doctrine\\DBAL\\Connection::executeQuery"),
+          stackFrame("/var/www/shop/src/Repository/OrderRepository.php", 61, "App\\Repository\\OrderRepository::findOpenOrders"),
+          stackFrame("/var/www/shop/src/Controller/CheckoutController.php", 88, "App\\Controller\\CheckoutController::submit")},
          {{"duration", 2840000}, {"rows", 18250}, {"db.system", "mysql"}}, {{"duration", 1950000}}},
         {"sql_9c0e52", "slowsql", "slowsql", "open", "", "",
          "SELECT p.* FROM products p WHERE MATCH(p.name, p.description) AGAINST (? IN BOOLEAN MODE) LIMIT 50",
          "src/Search/ProductSearch.php:112", {"production"}, {"web"}, {{207, 81}}, 3, 2, false, 2700, "",
-         {frame("/var/www/shop/src/Search/ProductSearch.php", 112, "App\\Search\\ProductSearch::fulltext")},
+         {stackFrame("/var/www/shop/src/Search/ProductSearch.php", 112, "App\\Search\\ProductSearch::fulltext")},
          {{"duration", 640500}, {"db.system", "mysql"}}, {{"duration", 512000}}},
         {"sql_1f8d70", "slowsql", "slowsql", "open", "", "",
          "UPDATE inventory SET reserved = reserved + ? WHERE sku = ? AND warehouse_id = ?",

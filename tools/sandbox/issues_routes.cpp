@@ -14,7 +14,7 @@ namespace quillmar::sandbox {
 
 namespace {
 
-constexpr int kPageSize = 3;
+constexpr int kIssuePageSize = 3;
 const char* const kConfiguredEnvironment = "production";
 
 bool contains(const std::vector<std::string>& values, const std::string& value) {
@@ -28,8 +28,6 @@ bool knownProject(const SandboxContext& context, const httplib::Request& request
     sendJson(response, 404, {{"error", "Application not found"}});
     return false;
 }
-
-bool isShop(const httplib::Request& request) { return request.matches[1] == "acme" && request.matches[2] == "shop"; }
 
 std::string param(const httplib::Request& request, const char* name, const std::string& fallback = "") {
     return request.has_param(name) ? request.get_param_value(name) : fallback;
@@ -66,9 +64,9 @@ void listIssues(const SandboxContext& context, const httplib::Request& request, 
         }
     }
     const int total = static_cast<int>(matching.size());
-    const int totalPages = std::max(1, (total + kPageSize - 1) / kPageSize);
+    const int totalPages = std::max(1, (total + kIssuePageSize - 1) / kIssuePageSize);
     nlohmann::json issues = nlohmann::json::array();
-    for (int i = (page - 1) * kPageSize; i < std::min(total, page * kPageSize); ++i) issues.push_back(matching[i]);
+    for (int i = (page - 1) * kIssuePageSize; i < std::min(total, page * kIssuePageSize); ++i) issues.push_back(matching[i]);
 
     nlohmann::json criteria = {{"environment", environment}, {"service", service}, {"status", status}};
     if (!level.empty()) criteria["level"] = level;

@@ -15,8 +15,6 @@ namespace quillmar::sandbox {
 
 namespace {
 
-const char* const kDefaultService = "web";
-const char* const kDefaultEnvironment = "production";
 
 struct SampleObservation {
     std::string service;
@@ -99,13 +97,8 @@ std::vector<SampleObservation> observationsOf(const SampleApp& app, std::time_t 
     return app.name == "shop" ? shopObservations(now) : std::vector<SampleObservation>{};
 }
 
-std::string paramOr(const httplib::Request& request, const char* key, const std::string& fallback) {
-    std::string value = request.get_param_value(key);
-    return value.empty() ? fallback : value;
-}
-
 // Unknown services and environments fall back to the project's defaults,
-// which the criteria echo then shows.
+// which the observationCriteria echo then shows.
 struct Selection {
     std::string service;
     std::string environment;
@@ -119,7 +112,7 @@ Selection selectionOf(const httplib::Request& request) {
     return {service, environment};
 }
 
-nlohmann::json criteria(const SampleApp& app, const Selection& selection, const std::string& status) {
+nlohmann::json observationCriteria(const SampleApp& app, const Selection& selection, const std::string& status) {
     return {{"organization", app.organization},
             {"application", app.name},
             {"environment", selection.environment},
@@ -130,12 +123,6 @@ nlohmann::json criteria(const SampleApp& app, const Selection& selection, const 
 std::string screenLink(const SandboxContext& context, const httplib::Request& request, const SampleApp& app,
                        const Selection& selection) {
     return context.projectLink(request, app) + "/" + selection.environment + "/" + selection.service + "/observations";
-}
-
-const SampleApp* appOf(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
-    const SampleApp* app = context.dataset.findApp(request.matches[1].str(), request.matches[2].str());
-    if (app == nullptr) sendJson(response, 404, {{"error", "Project not found"}});
-    return app;
 }
 
 void listObservations(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
@@ -154,7 +141,7 @@ void listObservations(const SandboxContext& context, const httplib::Request& req
         entries.push_back(observation.summary);
     }
     sendJson(response, 200,
-             {{"observations", entries}, {"criteria", criteria(*app, selection, status)}, {"app_link", screen}});
+             {{"observations", entries}, {"criteria", observationCriteria(*app, selection, status)}, {"app_link", screen}});
 }
 
 void showObservation(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
@@ -169,7 +156,7 @@ void showObservation(const SandboxContext& context, const httplib::Request& requ
         nlohmann::json details = observation.details;
         details["type"] = id;
         details["app_link"] = screenLink(context, request, *app, selection) + "/" + id;
-        sendJson(response, 200, {{"observation", details}, {"criteria", criteria(*app, selection, "open")}});
+        sendJson(response, 200, {{"observation", details}, {"criteria", observationCriteria(*app, selection, "open")}});
         return;
     }
     sendJson(response, 404, {{"error", "Observation not found"}});

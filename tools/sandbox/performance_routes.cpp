@@ -45,10 +45,6 @@ json totalJson(const Metrics& metrics) {
             {"downstream", layersJson(metrics.total.layers)}};
 }
 
-bool isShop(const httplib::Request& request) {
-    return request.matches[1].str() == "acme" && request.matches[2].str() == "shop";
-}
-
 int64_t rangeOf(const httplib::Request& request, const char* key) {
     const std::string range = request.get_param_value(key);
     return range.empty() ? 60 : std::atoll(range.c_str());

@@ -16,8 +16,6 @@ namespace quillmar::sandbox {
 
 namespace {
 
-constexpr const char* kProjectPrefix = R"(/apps/api/([^/]+)/([^/]+))";
-
 struct issuedHash {
     std::string session;
     bool profiled = false;  // the page saw the matching hand-off headers

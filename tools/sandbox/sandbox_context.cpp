@@ -26,4 +26,17 @@ bool requireToken(const SandboxContext& context, const httplib::Request& request
     return false;
 }
 
+bool isShop(const httplib::Request& request) { return request.matches[1] == "acme" && request.matches[2] == "shop"; }
+
+const SampleApp* appOf(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
+    const SampleApp* app = context.dataset.findApp(request.matches[1].str(), request.matches[2].str());
+    if (app == nullptr) sendJson(response, 404, {{"error", "Project not found"}});
+    return app;
+}
+
+std::string paramOr(const httplib::Request& request, const char* key, const std::string& fallback) {
+    std::string value = request.get_param_value(key);
+    return value.empty() ? fallback : value;
+}
+
 }  // namespace quillmar::sandbox

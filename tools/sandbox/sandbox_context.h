@@ -37,4 +37,21 @@ struct SandboxContext {
 // carries "Authorization: Bearer <token>".
 bool requireToken(const SandboxContext& context, const httplib::Request& request, httplib::Response& response);
 
+// The organization and application at the start of every project route.
+inline constexpr const char* kProjectPrefix = R"(/apps/api/([^/]+)/([^/]+))";
+
+// The service and environment a list shows when the request names none.
+inline constexpr const char* kDefaultService = "web";
+inline constexpr const char* kDefaultEnvironment = "production";
+
+// Whether a project route is for acme/shop, the sample project with data.
+bool isShop(const httplib::Request& request);
+
+// The sample project a project route names; answers 404 {"error":"Project
+// not found"} and returns null when there is none.
+const SampleApp* appOf(const SandboxContext& context, const httplib::Request& request, httplib::Response& response);
+
+// A query parameter, or the fallback when it is absent or empty.
+std::string paramOr(const httplib::Request& request, const char* key, const std::string& fallback);
+
 }  // namespace quillmar::sandbox

@@ -85,21 +85,19 @@ json tracepointJson(const SampleTracepoint& tp, const std::string& project, std:
     return result;
 }
 
-bool requireApp(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
+bool requireKnownApp(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
     if (!requireToken(context, request, response)) return false;
     if (context.dataset.findApp(request.matches[1].str(), request.matches[2].str())) return true;
     sendJson(response, 404, {{"error", "Application not found"}});
     return false;
 }
 
-bool isShop(const httplib::Request& request) { return request.matches[1] == "acme" && request.matches[2] == "shop"; }
-
-// Only called after requireApp.
+// Only called after requireKnownApp.
 std::string appLink(const SandboxContext& context, const httplib::Request& request) {
     return context.projectLink(request, *context.dataset.findApp(request.matches[1].str(), request.matches[2].str()));
 }
 
-json criteria(const httplib::Request& request, const std::string& service, int64_t transactionId, bool callgraphsOnly) {
+json tracepointCriteria(const httplib::Request& request, const std::string& service, int64_t transactionId, bool callgraphsOnly) {
     return {{"organization", request.matches[1].str()},
             {"application", request.matches[2].str()},
             {"environment", "production"},
@@ -109,7 +107,7 @@ json criteria(const httplib::Request& request, const std::string& service, int64
 }
 
 void listTracepoints(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
-    if (!requireApp(context, request, response)) return;
+    if (!requireKnownApp(context, request, response)) return;
     const int64_t page = request.has_param("page") ? std::strtoll(request.get_param_value("page").c_str(), nullptr, 10) : 1;
     if (page < 1) {
         sendJson(response, 400, {{"error", "Invalid page"}});
@@ -133,20 +131,20 @@ void listTracepoints(const SandboxContext& context, const httplib::Request& requ
     const int64_t count = static_cast<int64_t>(tracepoints.size());
     sendJson(response, 200,
              {{"tracepoints", page == 1 ? tracepoints : json::array()},
-              {"criteria", criteria(request, service, transactionId, callgraphsOnly)},
+              {"criteria", tracepointCriteria(request, service, transactionId, callgraphsOnly)},
               {"pagination", {{"page", page}, {"total_pages", 1}, {"total_items", count}}},
               {"app_link", appLink(context, request) + "/traces/boosts"}});
 }
 
 void showTracepoint(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
-    if (!requireApp(context, request, response)) return;
+    if (!requireKnownApp(context, request, response)) return;
     const int64_t id = std::strtoll(request.matches[3].str().c_str(), nullptr, 10);
     if (isShop(request)) {
         for (const auto& tp : shopTracepoints()) {
             if (tp.id != id) continue;
             sendJson(response, 200,
                      {{"tracepoint", tracepointJson(tp, appLink(context, request), context.now(), true)},
-                      {"criteria", criteria(request, findShopTransaction(tp.transactionId)->service, 0, false)}});
+                      {"criteria", tracepointCriteria(request, findShopTransaction(tp.transactionId)->service, 0, false)}});
             return;
         }
     }
@@ -154,7 +152,7 @@ void showTracepoint(const SandboxContext& context, const httplib::Request& reque
 }
 
 void createRule(const SandboxContext& context, const httplib::Request& request, httplib::Response& response) {
-    if (!requireApp(context, request, response)) return;
+    if (!requireKnownApp(context, request, response)) return;
     json body = json::parse(request.body, nullptr, false);
     if (!body.is_object() || !body.contains("transaction") || body["transaction"] == "") {
         sendJson(response, 200, {{"status", 400}, {"error", true}, {"msg", "A tracepoint needs a transaction"}});

@@ -11,8 +11,6 @@ namespace quillmar::sandbox {
 
 namespace {
 
-constexpr const char* kProjectPrefix = R"(/apps/api/([^/]+)/([^/]+))";
-
 long limitParam(const httplib::Request& request, const char* name) {
     if (!request.has_param(name)) return 50;
     try {
