@@ -1,6 +1,5 @@
 #include "backend/curl_loader.h"
 
-#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include "util/library_symbols.h"
@@ -8,15 +7,11 @@
 namespace quillmar::backend::http {
 
 Result<CurlApi> loadCurlLibrary(const std::string& libraryName) {
-    void* library = dlopen(libraryName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* reason = dlerror();
-        return Error{fmt::format("Cannot load {}, which is needed to reach the backend: {}", libraryName,
-                                 reason != nullptr ? reason : "unknown error")};
-    }
+    Result<void*> library = openLibrary(libraryName, "which is needed to reach the backend");
+    if (!library) return library.error();
 
     CurlApi api;
-    LibrarySymbols symbols(library);
+    LibrarySymbols symbols(library.value());
     symbols.need("curl_global_init", api.globalInit);
     symbols.need("curl_easy_init", api.easyInit);
     symbols.need("curl_easy_setopt", api.easySetopt);
@@ -26,10 +21,7 @@ Result<CurlApi> loadCurlLibrary(const std::string& libraryName) {
     symbols.need("curl_easy_strerror", api.easyStrerror);
     symbols.need("curl_slist_append", api.slistAppend);
     symbols.need("curl_slist_free_all", api.slistFreeAll);
-    if (const char* missing = symbols.missing()) {
-        dlclose(library);
-        return Error{fmt::format("Cannot use {}: it lacks the function {}", libraryName, missing)};
-    }
+    if (Status complete = symbols.complete(libraryName); !complete) return complete.error();
 
     if (CURLcode code = api.globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
         return Error{fmt::format("Cannot initialise {}: {}", libraryName, api.easyStrerror(code))};

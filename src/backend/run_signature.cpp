@@ -1,7 +1,5 @@
 #include "backend/run_signature.h"
 
-#include <dlfcn.h>
-#include <fmt/format.h>
 #include <openssl/evp.h>
 
 #include "util/library_symbols.h"
@@ -19,20 +17,13 @@ struct CryptoApi {
 };
 
 Result<CryptoApi> loadCryptoLibrary() {
-    void* library = dlopen(kCryptoLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* reason = dlerror();
-        return Error{fmt::format("Cannot load {}, which is needed to match API keys to projects: {}",
-                                 kCryptoLibraryName, reason != nullptr ? reason : "unknown error")};
-    }
+    Result<void*> library = openLibrary(kCryptoLibraryName, "which is needed to match API keys to projects");
+    if (!library) return library.error();
     CryptoApi api;
-    LibrarySymbols symbols(library);
+    LibrarySymbols symbols(library.value());
     symbols.need("EVP_sha256", api.sha256);
     symbols.need("HMAC", api.hmac);
-    if (const char* missing = symbols.missing()) {
-        dlclose(library);
-        return Error{fmt::format("Cannot use {}: it lacks the function {}", kCryptoLibraryName, missing)};
-    }
+    if (Status complete = symbols.complete(kCryptoLibraryName); !complete) return complete.error();
     return api;
 }
 

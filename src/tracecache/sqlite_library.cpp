@@ -1,8 +1,5 @@
 #include "tracecache/sqlite_library.h"
 
-#include <dlfcn.h>
-#include <fmt/format.h>
-
 #include "util/library_symbols.h"
 
 namespace quillmar::tracecache {
@@ -10,14 +7,10 @@ namespace quillmar::tracecache {
 namespace {
 
 Result<SqliteApi> loadSqliteLibrary() {
-    void* library = dlopen(kSqliteLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* reason = dlerror();
-        return Error{fmt::format("Cannot load {}, which the trace cache needs: {}", kSqliteLibraryName,
-                                 reason != nullptr ? reason : "unknown error")};
-    }
+    Result<void*> library = openLibrary(kSqliteLibraryName, "which the trace cache needs");
+    if (!library) return library.error();
     SqliteApi api;
-    LibrarySymbols symbols(library);
+    LibrarySymbols symbols(library.value());
     symbols.need("sqlite3_open_v2", api.open_v2);
     symbols.need("sqlite3_close", api.close);
     symbols.need("sqlite3_busy_timeout", api.busy_timeout);
@@ -36,10 +29,7 @@ Result<SqliteApi> loadSqliteLibrary() {
     symbols.need("sqlite3_column_int64", api.column_int64);
     symbols.need("sqlite3_column_blob", api.column_blob);
     symbols.need("sqlite3_column_bytes", api.column_bytes);
-    if (const char* missing = symbols.missing()) {
-        dlclose(library);
-        return Error{fmt::format("Cannot use {}: it lacks the function {}", kSqliteLibraryName, missing)};
-    }
+    if (Status complete = symbols.complete(kSqliteLibraryName); !complete) return complete.error();
     return api;
 }
 

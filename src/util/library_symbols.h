@@ -1,9 +1,20 @@
 #pragma once
-// Entry points of a library opened with dlopen, resolved into a table of
-// function pointers (the libraries loaded on first use: libcurl, libjq).
+// Libraries loaded with dlopen on first use (libcurl, libjq, libcrypto,
+// SQLite): opening one, and resolving its entry points into a table of
+// function pointers.
 #include <dlfcn.h>
 
+#include <string>
+#include <string_view>
+
+#include "util/result.h"
+
 namespace quillmar {
+
+// Opens a library by its file name. The error names the library, says what it
+// is needed for (`neededFor`, such as "which the trace cache needs") and gives
+// the loader's reason.
+Result<void*> openLibrary(const std::string& name, std::string_view neededFor);
 
 class LibrarySymbols {
 public:
@@ -24,6 +35,10 @@ public:
 
     // The first symbol the library lacks, or nullptr.
     const char* missing() const { return missing_; }
+
+    // Success when every symbol was found; otherwise closes the library and
+    // names the first function `libraryName` lacks.
+    Status complete(std::string_view libraryName);
 
 private:
     void* library_;
