@@ -1,6 +1,5 @@
 #include "backend/performance.h"
 
-#include <cmath>
 #include <map>
 
 #include "backend/client.h"

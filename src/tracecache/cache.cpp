@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "tracecache/gzip.h"
+#include "tracecache/sqlite_library.h"
 #include "tracecache/sqlite_statement.h"
 #include "util/files.h"
-#include "tracecache/sqlite_library.h"
 
 namespace quillmar::tracecache {
 

@@ -1,6 +1,6 @@
 #include "tracecache/sqlite_statement.h"
-#include "tracecache/sqlite_library.h"
 
+#include "tracecache/sqlite_library.h"
 
 namespace quillmar::tracecache {
 

@@ -1,11 +1,11 @@
 #include "wire/decode_error.h"
-#include "util/decimal.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
+
+#include "util/decimal.h"
 
 namespace quillmar::wire {
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "util/utf8.h"
 #include "util/decimal.h"
+#include "util/utf8.h"
 
 namespace quillmar::wire {
 

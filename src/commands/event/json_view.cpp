@@ -1,6 +1,5 @@
 #include "commands/event/json_view.h"
 
-#include <cmath>
 
 #include <optional>
 #include <vector>

@@ -2,9 +2,6 @@
 #include "commands/layers.h"
 #include "util/decimal.h"
 
-#include <charconv>
-#include <cmath>
-
 namespace quillmar::commands {
 
 namespace {

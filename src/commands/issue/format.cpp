@@ -3,14 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
 #include <fmt/format.h>
 
-#include "util/strings.h"
 #include "util/decimal.h"
+#include "util/strings.h"
 
 namespace quillmar::commands {
 

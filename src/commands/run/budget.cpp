@@ -1,7 +1,6 @@
 #include "commands/run/budget.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 

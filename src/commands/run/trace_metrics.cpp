@@ -1,10 +1,10 @@
 #include "commands/run/trace_metrics.h"
-#include "util/decimal.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 #include <set>
+
+#include "util/decimal.h"
 
 namespace quillmar::commands {
 
