@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "util/strings.h"
+
 namespace quillmar::cli {
 
 std::string Flag::typeName() const {
@@ -38,6 +40,60 @@ bool Flag::defaultIsZero() const {
 std::string Flag::helpName() const {
     if (shorthand) return std::string("-") + shorthand + ", --" + name;
     return "--" + name;
+}
+
+Flag& Flag::oneOf(std::vector<std::string> values, std::string refusedWith) {
+    allowed = std::move(values);
+    refusal = std::move(refusedWith);
+    return *this;
+}
+
+Flag& Flag::between(std::optional<int64_t> least, std::optional<int64_t> most, std::string refusedWith) {
+    minimum = least;
+    maximum = most;
+    refusal = std::move(refusedWith);
+    return *this;
+}
+
+Flag& Flag::suggests(std::vector<std::string> values) {
+    allowed = std::move(values);
+    valuesEnforced = false;
+    return *this;
+}
+
+Flag& Flag::refusedWithUsage() {
+    refusalShowsUsage = true;
+    return *this;
+}
+
+void Flag::checkValue() const {
+    if (!valuesEnforced) return;
+    bool accepted = true;
+    std::string given;
+    switch (type) {
+        case FlagType::String:
+            given = boundString ? *boundString : stringValue;
+            accepted = allowed.empty() || given == defaultString ||
+                       std::find(allowed.begin(), allowed.end(), given) != allowed.end();
+            break;
+        case FlagType::Int:
+            given = std::to_string(intValue);
+            accepted = intValue == defaultInt || ((!minimum || intValue >= *minimum) && (!maximum || intValue <= *maximum));
+            break;
+        case FlagType::StringArray:
+            for (const auto& value : arrayValue)
+                if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), value) == allowed.end()) {
+                    given = value;
+                    accepted = false;
+                    break;
+                }
+            break;
+        case FlagType::Bool: break;
+    }
+    if (accepted) return;
+    std::string text = refusal;
+    if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, given);
+    throw refusalShowsUsage ? NewUsageError(refusalStatus, text) : NewCommandError(refusalStatus, text);
 }
 
 namespace {

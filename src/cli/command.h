@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/errors.h"
+#include "cli/view.h"
 #include "term/output.h"
 
 namespace quillmar::cli {
+
+struct Context;
 
 // StringArray: repeatable; every occurrence adds one value.
 enum class FlagType { String, Bool, Int, StringArray };
@@ -37,6 +41,27 @@ struct Flag {
     // Where a program-wide variable shares the value (bound flags).
     std::string* boundString = nullptr;
 
+    // The values the command accepts, when it accepts only some: a list of
+    // words or an integer range. The default is always accepted. Another
+    // value is refused with `refusal` ("{}" stands for the value given).
+    std::vector<std::string> allowed;
+    std::optional<int64_t> minimum;
+    std::optional<int64_t> maximum;
+    std::string refusal;
+    ExitStatus refusalStatus = ExitStatus::BadInput;
+    bool refusalShowsUsage = false;
+    bool valuesEnforced = true;  // false: the values are suggestions (completion, help)
+
+    // Copies the flag's value into the command's options (set by Declare).
+    std::function<void(void* options)> store;
+
+    Flag& oneOf(std::vector<std::string> values, std::string refusedWith);
+    Flag& between(std::optional<int64_t> least, std::optional<int64_t> most, std::string refusedWith);
+    Flag& refusedWithUsage();
+    Flag& suggests(std::vector<std::string> values);
+    // Throws the declared refusal unless the current value is accepted.
+    void checkValue() const;
+
     std::string typeName() const;          // "string", "int", "stringArray" or "" for booleans
     std::string defaultText() const;       // the default as help shows it
     bool defaultIsZero() const;
@@ -56,7 +81,23 @@ struct ArgsRule {
     static ArgsRule exactly(int n) { return {Exact, n, n}; }
 };
 
+// A named positional argument, as help, completion and tool schemas show it.
+enum class Presence { Required, Optional, Variadic };
+struct Argument {
+    std::string name;  // "project_name", "trace_id"
+    Presence presence = Presence::Required;
+    std::string description;
+};
+
+// Where a command stands in the root help.
+enum class HelpGroup { GettingStarted, Core, Additional };
+
 class Command;
+
+// Runs a command: its options are read from its flags and `args`; returns
+// the view to show, or nothing when the command has written all it shows
+// (prompts, progress) to the context's output.
+using RunFunction = std::function<ViewPtr(Command& command, const std::vector<std::string>& args, Context& context)>;
 
 // What a handler sees: its command (for flag values) and its positional words.
 struct Invocation {
@@ -92,7 +133,10 @@ public:
     std::string example;
     ArgsRule args = ArgsRule::none();
     Handler handler;
-    std::map<std::string, std::string> annotations;
+    RunFunction run;
+    std::vector<Argument> arguments;
+    HelpGroup helpGroup = HelpGroup::Additional;
+    int helpOrder = 0;  // place among the root's commands; 0: after the numbered ones, by name
     bool hidden = false;
     bool changesData = false;  // creates or alters something on the backend
     bool stopAtFirstPositional = false;
@@ -100,7 +144,6 @@ public:
     bool disableFlagParsing = false;  // every word is a positional argument
     std::vector<std::vector<std::string>> exclusiveGroups;
     ArgsCompleter completeArgs;
-    std::map<std::string, std::vector<std::string>> flagValueCandidates;
 
     Command() = default;
     Command(std::string use, std::string shortText) : use(std::move(use)), shortText(std::move(shortText)) {}
@@ -110,7 +153,7 @@ public:
     std::string name() const;
     std::string commandPath() const;
     std::string useLine() const;
-    bool runnable() const { return static_cast<bool>(handler); }
+    bool runnable() const { return static_cast<bool>(handler) || static_cast<bool>(run); }
     bool hasAlias(const std::string& word) const;
     Command* parent() const { return parent_; }
     bool isRoot() const { return parent_ == nullptr; }
@@ -127,6 +170,7 @@ public:
     void markMutuallyExclusive(std::vector<std::string> names);
 
     Flag* findFlag(const std::string& name) const;
+    const std::vector<std::unique_ptr<Flag>>& flags() const { return flags_; }
     Flag* findShorthand(char c);
     // Flags sorted by name, the order in which help lists them.
     std::vector<const Flag*> sortedFlags() const;

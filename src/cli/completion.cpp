@@ -33,15 +33,14 @@ Completion flagNames(Command& command, const std::string& toComplete) {
     return out;
 }
 
-Completion flagValues(Command& command, const Flag& flag, const std::string& prefix, const std::string& toComplete) {
+Completion flagValues(const Flag& flag, const std::string& prefix, const std::string& toComplete) {
     Completion out;
-    auto it = command.flagValueCandidates.find(flag.name);
-    if (it == command.flagValueCandidates.end()) {
+    if (flag.allowed.empty()) {
         out.directive = flag.type == FlagType::String ? kDirectiveDefault : kDirectiveNoFileComp;
         return out;
     }
     out.directive = kDirectiveNoFileComp;
-    for (const auto& value : it->second)
+    for (const auto& value : flag.allowed)
         if (startsWith(value, toComplete)) out.candidates.push_back(prefix + value);
     return out;
 }
@@ -107,13 +106,13 @@ Completion completeWords(Command& root, const std::vector<std::string>& words) {
     // The profiled command line of `run` belongs to the shell's own completion.
     if (command.stopAtFirstPositional && !positionals.empty()) return Completion{{}, kDirectiveDefault, {}};
 
-    if (awaitingValue) return flagValues(command, *awaitingValue, "", toComplete);
+    if (awaitingValue) return flagValues(*awaitingValue, "", toComplete);
     if (!afterDash) {
         if (startsWith(toComplete, "--") && contains(toComplete, "=")) {
             auto eq = toComplete.find('=');
             Flag* flag = command.findFlag(toComplete.substr(2, eq - 2));
             if (!flag) return Completion{{}, kDirectiveNoFileComp, {}};
-            return flagValues(command, *flag, toComplete.substr(0, eq + 1), toComplete.substr(eq + 1));
+            return flagValues(*flag, toComplete.substr(0, eq + 1), toComplete.substr(eq + 1));
         }
         if (startsWith(toComplete, "-")) return flagNames(command, toComplete);
     }
@@ -154,6 +153,9 @@ void addCompletionCommand(Command& root) {
         std::string text = script.text;
         sub.handler = [text](Invocation& invocation) { invocation.out.write(text); };
     }
+    // Last of the additional commands.
+    completion->helpGroup = HelpGroup::Additional;
+    completion->helpOrder = 80;
     root.addCommand(std::move(completion));
 
     auto request = std::make_unique<Command>(fmt::format("{} [command-line]", kCompleteCommandName),

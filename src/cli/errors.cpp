@@ -8,21 +8,13 @@
 
 namespace quillmar::cli {
 
-namespace {
+CommandError NewCommandError(ExitStatus status, const std::string& text) { return CommandError(status, "\n" + text, false); }
 
-CommandError newCommandError(int exitStatus, const std::string& text, bool usage) {
-    return CommandError(exitStatus, "\n" + text, usage);
-}
-
-}  // namespace
-
-CommandError NewCommandError(int exitStatus, const std::string& text) { return newCommandError(exitStatus, text, false); }
-
-CommandError NewUsageError(int exitStatus, const std::string& text) { return newCommandError(exitStatus, text, true); }
+CommandError NewUsageError(ExitStatus status, const std::string& text) { return CommandError(status, "\n" + text, true); }
 
 CommandError toCommandError(const std::exception& error) {
-    if (auto* commandError = dynamic_cast<const CommandError*>(&error)) return *commandError;
-    return CommandError(1, std::string("\n") + error.what(), true);
+    if (auto* failure = dynamic_cast<const CommandError*>(&error)) return *failure;
+    return CommandError(ExitStatus::BadInput, std::string("\n") + error.what(), true);
 }
 
 void printCommandError(const CommandError& error) {

@@ -1,37 +1,40 @@
 #pragma once
-// CommandError: the one error type handlers raise for user-facing failures.
+// CommandError: the one error type run functions raise for user-facing failures.
 #include <exception>
 #include <string>
 
-namespace quillmar::cli {
+#include "cli/exit_status.h"
 
-// A write failed (standard output included).
-inline constexpr int kWriteFailedStatus = 3;
-// Standard output was a pipe whose reader has gone: 128 + SIGPIPE, the status
-// of a writer the signal ended.
-inline constexpr int kClosedPipeStatus = 141;
+namespace quillmar::cli {
 
 class CommandError : public std::exception {
 public:
-    CommandError(int exitStatus, std::string message, bool usage)
-        : s_(std::move(message)), exitStatus_(exitStatus), usage_(usage) {}
+    CommandError(cli::ExitStatus status, std::string message, bool usage)
+        : CommandError(code(status), std::move(message), usage) {}
+
+    // A profiled command's own exit status, passed through.
+    static CommandError passedThrough(int status, const std::string& text) { return CommandError(status, "\n" + text, false); }
 
     // The message as stored: a newline followed by the text.
     const std::string& Error() const { return s_; }
     int ExitStatus() const { return exitStatus_; }
+    // The failing command's usage follows the message.
     bool Usage() const { return usage_; }
     const char* what() const noexcept override { return s_.c_str(); }
 
 private:
+    CommandError(int status, std::string message, bool usage)
+        : s_(std::move(message)), exitStatus_(status), usage_(usage) {}
+
     std::string s_;
     int exitStatus_;
     bool usage_;
 };
 
 // A failure without usage help.
-CommandError NewCommandError(int exitStatus, const std::string& text);
+CommandError NewCommandError(ExitStatus status, const std::string& text);
 // A failure followed by the failing command's help.
-CommandError NewUsageError(int exitStatus, const std::string& text);
+CommandError NewUsageError(ExitStatus status, const std::string& text);
 
 // Errors raised by the parser itself (unknown flags, bad values, argument counts).
 class ParseError : public std::exception {

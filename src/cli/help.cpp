@@ -12,8 +12,6 @@ namespace quillmar::cli {
 
 namespace {
 
-const char* const kHelpGroup = "quillmar.help.group";
-const char* const kHelpOrder = "quillmar.help.order";
 
 class HelpWriter {
 public:
@@ -120,16 +118,7 @@ std::string wrapFlagText(size_t indent, int columns, const std::string& s) {
 
 }  // namespace
 
-int commandOrder(const Command& command) {
-    auto it = command.annotations.find(kHelpOrder);
-    if (it != command.annotations.end()) {
-        int value = 0;
-        const std::string& text = it->second;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec == std::errc() && end == text.data() + text.size() && value != 0) return value;
-    }
-    return 1000000;
-}
+int commandOrder(const Command& command) { return command.helpOrder != 0 ? command.helpOrder : 1000000; }
 
 std::vector<Command*> sortCommands(std::vector<Command*> commands) {
     std::stable_sort(commands.begin(), commands.end(), [](const Command* a, const Command* b) {
@@ -150,29 +139,21 @@ std::vector<Command*> visibleCommands(const Command& parent) {
 std::vector<HelpSection> buildRootHelpSections(Command& root) {
     std::vector<Command*> commands = visibleCommands(root);
     for (const auto& child : root.children())
-        if (child->isHelpCommand) {
-            child->annotations[kHelpGroup] = "additional";
-            child->annotations[kHelpOrder] = "70";
-            commands.push_back(child.get());
-        }
+        if (child->isHelpCommand) commands.push_back(child.get());
     commands = sortCommands(commands);
 
-    std::map<std::string, std::vector<Command*>> groups;
-    for (Command* command : commands) {
-        auto it = command->annotations.find(kHelpGroup);
-        groups[it == command->annotations.end() ? "additional" : it->second].push_back(command);
-    }
-    for (auto& [name, list] : groups) list = sortCommands(list);
+    std::map<HelpGroup, std::vector<Command*>> groups;
+    for (Command* command : commands) groups[command->helpGroup].push_back(command);
 
     const bool hasSettings = backend::HasGlobalSettings();
     std::vector<HelpSection> sections;
-    auto add = [&](const char* title, const char* group) {
+    auto add = [&](const char* title, HelpGroup group) {
         if (!groups[group].empty()) sections.push_back({title, groups[group]});
     };
-    if (!hasSettings) add("GETTING STARTED", "getting-started");
-    add("CORE COMMANDS", "core");
-    if (hasSettings) add("GETTING STARTED", "getting-started");
-    add("ADDITIONAL COMMANDS", "additional");
+    if (!hasSettings) add("GETTING STARTED", HelpGroup::GettingStarted);
+    add("CORE COMMANDS", HelpGroup::Core);
+    if (hasSettings) add("GETTING STARTED", HelpGroup::GettingStarted);
+    add("ADDITIONAL COMMANDS", HelpGroup::Additional);
     return sections;
 }
 

@@ -1,6 +1,6 @@
 #include "cli/help_json.h"
 
-#include "cli/exit_statuses.h"
+#include "cli/exit_status.h"
 #include "cli/help.h"
 #include "cli/json_output.h"
 
@@ -45,7 +45,25 @@ void writeArgsRule(wire::Writer& writer, const Command& command) {
     writer.endObject();
 }
 
-void writeFlag(wire::Writer& writer, const Command& command, const Flag& flag) {
+const char* presenceName(Presence presence) {
+    switch (presence) {
+        case Presence::Required: return "required";
+        case Presence::Optional: return "optional";
+        case Presence::Variadic: return "variadic";
+    }
+    return "required";
+}
+
+void writeArgument(wire::Writer& writer, const Argument& argument) {
+    writer.beginObject();
+    writer.key("name");
+    writer.string(argument.name);
+    writer.key("presence");
+    writer.string(presenceName(argument.presence));
+    writer.endObject();
+}
+
+void writeFlag(wire::Writer& writer, const Flag& flag) {
     writer.beginObject();
     writer.key("name");
     writer.string(flag.name);
@@ -66,10 +84,17 @@ void writeFlag(wire::Writer& writer, const Command& command, const Flag& flag) {
     }
     writer.key("description");
     writer.string(flag.usage);
-    auto values = command.flagValueCandidates.find(flag.name);
-    if (values != command.flagValueCandidates.end()) {
+    if (!flag.allowed.empty()) {
         writer.key("values");
-        wire::writeValue(writer, values->second);
+        wire::writeValue(writer, flag.allowed);
+    }
+    if (flag.minimum) {
+        writer.key("minimum");
+        writer.integer(*flag.minimum);
+    }
+    if (flag.maximum) {
+        writer.key("maximum");
+        writer.integer(*flag.maximum);
     }
     writer.endObject();
 }
@@ -94,12 +119,16 @@ void writeCommand(wire::Writer& writer, const Command& command) {
     writer.boolean(command.runnable());
     writer.key("args");
     writeArgsRule(writer, command);
+    writer.key("arguments");
+    writer.beginArray();
+    for (const Argument& argument : command.arguments) writeArgument(writer, argument);
+    writer.endArray();
     writer.key("json");
     writer.boolean(takesJson(command));
     writer.key("flags");
     writer.beginArray();
     for (const Flag* flag : command.sortedFlags())
-        if (!flag->hidden) writeFlag(writer, command, *flag);
+        if (!flag->hidden) writeFlag(writer, *flag);
     writer.endArray();
     writer.endObject();
 }
@@ -123,7 +152,7 @@ void writeCommandTree(term::JsonDocument& document, const Command& top) {
     for (const auto& entry : exitStatusTable()) {
         writer.beginObject();
         writer.key("status");
-        writer.string(entry.status);
+        writer.string(entry.statusText());
         writer.key("meaning");
         writer.string(entry.meaning);
         writer.endObject();

@@ -21,33 +21,44 @@ namespace {
 bool takesJsonAndJq(const Command& command) { return command.findFlag("json") && command.findFlag("jq"); }
 }  // namespace
 
-bool jsonRequested(const Invocation& invocation) {
-    if (!takesJsonAndJq(invocation.command)) return false;
-    return invocation.flagBool("json") || invocation.flagChanged("jq");
+bool jsonRequested(const Invocation& invocation) { return documentRequested(invocation.command); }
+
+bool documentRequested(const Command& command) {
+    if (!takesJsonAndJq(command)) return false;
+    return command.findFlag("json")->boolValue || command.findFlag("jq")->changed;
 }
 
 void checkJqExpression(const Command& command) {
     const Flag* jq = command.findFlag("jq");
     if (!jq || !jq->changed || !command.findFlag("json")) return;
     Status compiled = term::checkJqProgram(jq->stringValue);
-    if (!compiled) throw NewCommandError(1, compiled.errorText());
+    if (!compiled) throw NewCommandError(ExitStatus::BadInput, compiled.errorText());
 }
 
 term::JsonDocument newJsonDocument(const Invocation& invocation) {
-    const bool pretty = !invocation.flagChanged("jq") && invocation.out.toTerminal();
+    return newJsonDocument(invocation.command, invocation.out);
+}
+
+term::JsonDocument newJsonDocument(const Command& command, const term::Output& out) {
+    const bool pretty = !command.findFlag("jq")->changed && out.toTerminal();
     return term::JsonDocument(pretty ? wire::Indent::TwoBlanks : wire::Indent::None);
 }
 
 void printJson(Invocation& invocation, term::JsonDocument& document) {
+    printJson(invocation.command, invocation.out, document);
+}
+
+void printJson(const Command& command, term::Output& out, term::JsonDocument& document) {
     const std::string text = document.finish();
-    if (!invocation.flagChanged("jq")) {
-        invocation.out.write(text);
-        invocation.out.write("\n");
+    const Flag& jq = *command.findFlag("jq");
+    if (!jq.changed) {
+        out.write(text);
+        out.write("\n");
         return;
     }
-    auto results = term::runJqFilter(invocation.flagString("jq"), text);
-    if (!results) throw NewCommandError(1, results.errorText());
-    for (const auto& result : *results) invocation.out.line(result);
+    auto results = term::runJqFilter(jq.stringValue, text);
+    if (!results) throw NewCommandError(ExitStatus::BadInput, results.errorText());
+    for (const auto& result : *results) out.line(result);
 }
 
 bool jsonFailureRequested(Command* selected, const std::vector<std::string>& words) {

@@ -5,6 +5,7 @@
 #include <new>
 #include <fmt/format.h>
 
+#include "cli/context.h"
 #include "cli/json_output.h"
 #include "term/quote.h"
 #include "util/strings.h"
@@ -324,6 +325,29 @@ std::optional<bool> parseBoolean(std::string_view text, std::string* reason) {
     return std::nullopt;
 }
 
+void checkFlagValues(const Command& command) {
+    for (const auto& flag : command.flags()) flag->checkValue();
+}
+
+void showView(const Command& command, const View& view, term::Output& out) {
+    if (documentRequested(command)) {
+        term::JsonDocument document = newJsonDocument(command, out);
+        view.writeJson(document);
+        printJson(command, out, document);
+    } else {
+        view.renderText(out);
+    }
+    if (view.failure) throw *view.failure;
+}
+
+void runCommand(Command& command, const std::vector<std::string>& args, term::Output& out) {
+    // With --json, standard output carries the document alone.
+    term::Output unseen;
+    Context context{documentRequested(command) ? unseen : out};
+    ViewPtr view = command.run(command, args, context);
+    if (view) showView(command, *view, out);
+}
+
 ExecuteResult executeCommand(Command& root, const std::vector<std::string>& words, HelpFunction showHelp, term::Output& out) {
     ExecuteResult result;
     std::vector<std::string> rest;
@@ -340,18 +364,23 @@ ExecuteResult executeCommand(Command& root, const std::vector<std::string>& word
         validateArgs(command, positionals);
         validateExclusiveFlags(command);
         checkJqExpression(command);
-        Invocation invocation{command, std::move(positionals), out};
-        command.handler(invocation);
+        checkFlagValues(command);
+        if (command.run) {
+            runCommand(command, positionals, out);
+        } else {
+            Invocation invocation{command, std::move(positionals), out};
+            command.handler(invocation);
+        }
     } catch (const CommandError& error) {
         result.error = error;
     } catch (const ParseError& error) {
         result.error = toCommandError(error);
     } catch (const std::bad_alloc&) {
-        result.error = NewCommandError(1, "out of memory");
+        result.error = NewCommandError(ExitStatus::BadInput, "out of memory");
     } catch (const std::exception& error) {
-        result.error = NewCommandError(1, error.what());
+        result.error = NewCommandError(ExitStatus::BadInput, error.what());
     } catch (...) {
-        result.error = NewCommandError(1, "unexpected failure");
+        result.error = NewCommandError(ExitStatus::BadInput, "unexpected failure");
     }
     return result;
 }

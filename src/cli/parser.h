@@ -31,6 +31,18 @@ void validateArgs(const Command& command, const std::vector<std::string>& args);
 // Checks mutually exclusive flag groups. Throws ParseError.
 void validateExclusiveFlags(Command& command);
 
+// Checks every flag's value against its declared values or range. Throws
+// the flag's CommandError.
+void checkFlagValues(const Command& command);
+
+// Prints a view as text, or as the JSON document --json and --jq ask for,
+// then raises the failure it carries.
+void showView(const Command& command, const View& view, term::Output& out);
+
+// Runs a command's run function with its parsed flags and `args` and shows
+// the view it returns.
+void runCommand(Command& command, const std::vector<std::string>& args, term::Output& out);
+
 // Integer with base prefixes (0x, 0o or leading 0, 0b), underscores between
 // digits when a prefix is given, into a 64-bit signed integer.
 // On failure returns the reason, e.g. `strconv.ParseInt: parsing "x": invalid syntax`.

@@ -41,33 +41,15 @@ Command& addHelpCommand(Command& root) {
         renderCommandHelp(*target);
     };
     addJsonFlags(*help);
-    Command& added = root.addCommand(std::move(help));
-    annotateRootCommand("additional", added);
-    return added;
+    return addRootCommand(root, HelpGroup::Additional, 70, std::move(help));
 }
 }  // namespace
 
-const std::map<std::string, int>& rootHelpOrderByName() {
-    static const std::map<std::string, int> table = {
-        {"init", 5},         {"import", 10},    {"skill", 15},     {"list", 20},        {"project", 25},
-        {"service", 27},     {"observation", 28}, {"incident", 29}, {"transaction", 30}, {"error", 31},
-        {"non-fatal", 32},   {"slow-sql", 33},  {"run", 34},       {"event", 40},       {"trace", 45},
-        {"tracepoint", 50},  {"cache", 55},     {"version", 60},   {"help", 70},
-    };
-    return table;
-}
-
 const std::string& version() { return programVersion; }
 
-void annotateRootCommand(const std::string& group, Command& command) {
-    command.annotations["quillmar.help.group"] = group;
-    auto it = rootHelpOrderByName().find(command.name());
-    if (it != rootHelpOrderByName().end()) command.annotations["quillmar.help.order"] = std::to_string(it->second);
-    else command.annotations.erase("quillmar.help.order");
-}
-
-Command& addRootCommand(Command& root, const std::string& group, std::unique_ptr<Command> command) {
-    annotateRootCommand(group, *command);
+Command& addRootCommand(Command& root, HelpGroup group, int order, std::unique_ptr<Command> command) {
+    command->helpGroup = group;
+    command->helpOrder = order;
     return root.addCommand(std::move(command));
 }
 
@@ -121,10 +103,10 @@ namespace {
 int finishOutput(int status) {
     const int failure = flushStandardOutput();
     if (failure == 0 || status != 0) return status;
-    if (failure == EPIPE) return kClosedPipeStatus;
-    printFailure(NewCommandError(kWriteFailedStatus, std::string("writing standard output failed: ") +
+    if (failure == EPIPE) return code(ExitStatus::ClosedPipe);
+    printFailure(NewCommandError(ExitStatus::WriteFailed, std::string("writing standard output failed: ") +
                                                          std::strerror(failure)));
-    return kWriteFailedStatus;
+    return code(ExitStatus::WriteFailed);
 }
 
 }  // namespace
@@ -138,10 +120,10 @@ int Execute(const std::string& versionString, int argc, char** argv) {
         std::vector<std::string> words(argv + 1, argv + argc);
         status = executeRootCommand(*root, words);
     } catch (const std::exception& error) {
-        printFailure(NewCommandError(1, error.what()));
+        printFailure(NewCommandError(ExitStatus::BadInput, error.what()));
         status = 1;
     } catch (...) {
-        printFailure(NewCommandError(1, "unexpected failure"));
+        printFailure(NewCommandError(ExitStatus::BadInput, "unexpected failure"));
         status = 1;
     }
     return finishOutput(status);

@@ -9,16 +9,13 @@
 
 namespace quillmar::cli {
 
-// Top-level command name to its place in the root help.
-const std::map<std::string, int>& rootHelpOrderByName();
-
 const std::string& version();
 
 // Builds the whole command tree.
 std::unique_ptr<Command> buildRootCommand();
 
-void annotateRootCommand(const std::string& group, Command& command);
-Command& addRootCommand(Command& root, const std::string& group, std::unique_ptr<Command> command);
+// Adds a top-level command in its group of the root help, at `order`.
+Command& addRootCommand(Command& root, HelpGroup group, int order, std::unique_ptr<Command> command);
 
 int executeRootCommand(Command& root, const std::vector<std::string>& words);
 

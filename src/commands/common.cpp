@@ -23,12 +23,12 @@ cli::CommandError printSettingsMissingNotice(Output& out, SettingsNotice variant
             break;
     }
     out.printf("%s\n%s\nFollow the instructions on the webpage to import your settings.\n", first, visit.c_str());
-    return cli::NewCommandError(10, settingsError);
+    return cli::NewCommandError(cli::ExitStatus::BackendFailed, settingsError);
 }
 
 GlobalSettings loadSettings() {
     auto settings = GetGlobalSettings();
-    if (!settings) throw cli::NewCommandError(10, settings.errorText());
+    if (!settings) throw cli::NewCommandError(cli::ExitStatus::BackendFailed, settings.errorText());
     return std::move(*settings);
 }
 
@@ -40,7 +40,7 @@ GlobalSettings loadSettingsWithNotice(Output& out, SettingsNotice variant) {
 
 ResolvedApplication resolveProject(const GlobalSettings& settings, const ApplicationResolutionOptions& options) {
     auto resolved = ResolveApplication(settings, options);
-    if (!resolved) throw cli::NewCommandError(1, resolved.errorText());
+    if (!resolved) throw cli::NewCommandError(cli::ExitStatus::BadInput, resolved.errorText());
     return std::move(*resolved);
 }
 
@@ -58,7 +58,7 @@ const Application& requireConfiguredProject(Output& out, const GlobalSettings& s
     rendered += "\n\nIf you are missing a project you may need to reimport the settings.\n";
     rendered += "Visit " + importSettingsPageURL(settings.Endpoint()) + " for more information.\n";
     out.write(rendered);
-    throw cli::NewCommandError(12, failure);
+    throw cli::NewCommandError(cli::ExitStatus::UnknownProject, failure);
 }
 
 std::string resolveOptionalProjectArgument(const std::vector<std::string>& args) {
@@ -86,19 +86,18 @@ cli::CommandError backendFailure(const Error& error, const AskedFor& asked) {
     switch (error.kind) {
         case ErrorKind::ServiceNotFound:
             if (!asked.service.empty())
-                return cli::NewCommandError(1, notFoundForProject("Service", goQuote(asked.service), asked.project));
+                return cli::NewCommandError(cli::ExitStatus::BadInput, notFoundForProject("Service", goQuote(asked.service), asked.project));
             break;
         case ErrorKind::EnvironmentNotFound:
             if (!asked.environment.empty())
-                return cli::NewCommandError(
-                    1, notFoundForProject("Environment", goQuote(asked.environment), asked.project));
+                return cli::NewCommandError(cli::ExitStatus::BadInput, notFoundForProject("Environment", goQuote(asked.environment), asked.project));
             break;
         case ErrorKind::NotFound:
-            if (!asked.missing.empty()) return cli::NewCommandError(1, asked.missing);
+            if (!asked.missing.empty()) return cli::NewCommandError(cli::ExitStatus::BadInput, asked.missing);
             break;
         default: break;
     }
-    return cli::NewCommandError(10, error.text);
+    return cli::NewCommandError(cli::ExitStatus::BackendFailed, error.text);
 }
 
 }  // namespace quillmar::commands

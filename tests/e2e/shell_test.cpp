@@ -87,9 +87,9 @@ TEST(Shell, RootHelpSectionOrderDependsOnSettings) {
     EXPECT_NE(after.out.find("ADDITIONAL COMMANDS\n"), std::string::npos);
     EXPECT_NE(after.out.find("  version           Print the version of Quillmar CLI\n"
                              "  help              Help about any command\n"
+                             "  mcp               Serve the data commands to AI agents over MCP\n"
                              "  completion        Generate the autocompletion script for the specified\n"
-                             "                    shell\n"
-                             "  mcp               Serve the data commands to AI agents over MCP\n\n"),
+                             "                    shell\n\n"),
               std::string::npos);
     EXPECT_TRUE(after.out.ends_with("\n\n" + kFooter));
 
@@ -106,7 +106,7 @@ TEST(Shell, RootHelpSectionOrderDependsOnSettings) {
     EXPECT_EQ(names(after.out, "CORE COMMANDS"),
               "list project service observation incident transaction error non-fatal slow-sql run ");
     EXPECT_EQ(names(after.out, "GETTING STARTED"), "init import skill ");
-    EXPECT_EQ(names(after.out, "ADDITIONAL COMMANDS"), "event trace tracepoint cache version help completion mcp ");
+    EXPECT_EQ(names(after.out, "ADDITIONAL COMMANDS"), "event trace tracepoint cache version help mcp completion ");
 }
 
 TEST(Shell, RootHelpEnvironmentAndExamples) {

@@ -2,7 +2,7 @@
 // and the service report print.
 #include <gtest/gtest.h>
 
-#include "commands/incident/followups.h"
+#include "commands/incident/follow_ups.h"
 #include "commands/incident/format.h"
 
 using namespace quillmar::backend;

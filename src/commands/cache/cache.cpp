@@ -15,7 +15,7 @@ namespace {
 // cleared too.
 void clearCache(cli::Invocation& invocation) {
     Output& out = invocation.out;
-    if (auto status = backend::ClearTraceCache(); !status) throw cli::NewCommandError(1, status.errorText());
+    if (auto status = backend::ClearTraceCache(); !status) throw cli::NewCommandError(cli::ExitStatus::BadInput, status.errorText());
     out.write("Trace cache cleared.\n");
 }
 
@@ -25,7 +25,7 @@ void registerCacheCommands(cli::Command& root) {
     auto cache = std::make_unique<cli::Command>("cache", "Manage the local trace cache");
     auto& clear = cache->addCommand("clear", "Delete the local trace cache");
     clear.handler = clearCache;
-    cli::addRootCommand(root, "additional", std::move(cache));
+    cli::addRootCommand(root, cli::HelpGroup::Additional, 55, std::move(cache));
 }
 
 }  // namespace quillmar::commands

@@ -82,7 +82,7 @@ void registerEventCommands(cli::Command& root) {
     group->addCommand(newEventCreateCommand());
     group->addCommand(newEventListCommand());
     group->addCommand(newEventShowCommand());
-    cli::addRootCommand(root, "additional", std::move(group));
+    cli::addRootCommand(root, cli::HelpGroup::Additional, 40, std::move(group));
 }
 
 }  // namespace quillmar::commands

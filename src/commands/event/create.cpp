@@ -44,7 +44,7 @@ void createEvent(cli::Invocation& inv) {
     const Application& application = requireConfiguredProject(hints, settings, inv.args[0], "Failed to fetch project settings");
 
     auto created = CreateEvent(settings, application, event);
-    if (!created) throw cli::NewCommandError(1, created.errorText());
+    if (!created) throw cli::NewCommandError(cli::ExitStatus::BadInput, created.errorText());
 
     const std::string link = formatCreatedEventLink(settings, *created);
     if (json) {

@@ -30,10 +30,10 @@ EventListFlags readEventListFlags(const cli::Invocation& inv) {
     EventListFlags flags{inv.flagInt("minutes"), inv.flagInt("page"), inv.flagString("end"),
                          inv.flagString("service"), inv.flagString("environment")};
     if (!flags.end.empty() && !parseUtcMinutes(flags.end))
-        throw cli::NewCommandError(1, "--end must be a UTC date in YYYY-MM-DD HH:MM format");
+        throw cli::NewCommandError(cli::ExitStatus::BadInput, "--end must be a UTC date in YYYY-MM-DD HH:MM format");
     if (flags.minutes < 60 || flags.minutes > 1440)
-        throw cli::NewCommandError(1, "--minutes must be between 60 and 1440");
-    if (flags.page <= 0) throw cli::NewCommandError(1, "--page must be a positive integer");
+        throw cli::NewCommandError(cli::ExitStatus::BadInput, "--minutes must be between 60 and 1440");
+    if (flags.page <= 0) throw cli::NewCommandError(cli::ExitStatus::BadInput, "--page must be a positive integer");
     return flags;
 }
 

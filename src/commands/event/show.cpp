@@ -13,7 +13,7 @@ namespace quillmar::commands {
 void showEvent(cli::Invocation& inv) {
     Output& out = inv.out;
     ProjectAndId target = splitProjectAndId(inv.args);
-    if (auto valid = checkEventID(target.id); !valid) throw cli::NewCommandError(1, valid.errorText());
+    if (auto valid = checkEventID(target.id); !valid) throw cli::NewCommandError(cli::ExitStatus::BadInput, valid.errorText());
     GlobalSettings settings = loadSettings();
     ResolvedApplication project = resolveProject(settings, {target.project, false});
 

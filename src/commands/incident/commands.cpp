@@ -1,9 +1,9 @@
 // The read-only `incident` command group.
-#include "cli/json_output.h"
+#include "cli/declare.h"
 #include "cli/root.h"
-#include "commands/layers.h"
-#include "commands/incident/handlers.h"
+#include "commands/incident/incident.h"
 #include "commands/registry.h"
+#include "commands/shared_flags.h"
 
 namespace quillmar::commands {
 
@@ -21,12 +21,14 @@ std::unique_ptr<cli::Command> incidentListCommandDefinition() {
         "quillmar incident list acme/myproject42\n"
         "quillmar incident list acme/myproject42 --environment=production --service=web\n"
         "quillmar incident list acme/myproject42 --status=closed --page=2";
-    command->args = cli::ArgsRule::atMost(1);
-    addListFilterFlags(*command, "incidents");
-    command->addStringFlag("status", 0, "open", "Incident status: open, closed, or all.");
-    command->addIntFlag("page", 0, 1, "Result page (1 or greater).");
-    cli::addJsonFlags(*command);
-    command->handler = listIncidents;
+    cli::Declare<IncidentListOptions> declare(*command);
+    declare.argument(&IncidentListOptions::project, "project_name", cli::Presence::Optional);
+    declareListFilters(declare, "incidents");
+    declare.flag(&IncidentListOptions::status, "status", 0, "open", "Incident status: open, closed, or all.")
+        .oneOf({"open", "closed", "all"}, "--status must be one of open, closed, or all");
+    declarePage(declare);
+    declare.json();
+    declare.run(listIncidents);
     return command;
 }
 
@@ -39,9 +41,11 @@ std::unique_ptr<cli::Command> incidentShowCommandDefinition() {
         "When project_name is omitted, the configured repository or global default\n"
         "project is used. Incident IDs are shown by the list command.";
     command->example = "quillmar incident show acme/myproject42 1234";
-    command->args = cli::ArgsRule::range(1, 2);
-    cli::addJsonFlags(*command);
-    command->handler = showIncident;
+    cli::Declare<IncidentShowOptions> declare(*command);
+    declare.argument(&IncidentShowOptions::project, "project_name", cli::Presence::Optional);
+    declare.argument(&IncidentShowOptions::id, "incident_id", cli::Presence::Required);
+    declare.json();
+    declare.run(showIncident);
     return command;
 }
 
@@ -57,7 +61,7 @@ void registerIncidentCommands(cli::Command& root) {
         "project's configured values.";
     group->addCommand(incidentListCommandDefinition());
     group->addCommand(incidentShowCommandDefinition());
-    cli::addRootCommand(root, "core", std::move(group));
+    cli::addRootCommand(root, cli::HelpGroup::Core, 29, std::move(group));
 }
 
 }  // namespace quillmar::commands

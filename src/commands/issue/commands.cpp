@@ -26,6 +26,7 @@ struct IssueFamily {
     std::string listSummary;   // first paragraph of the list's help
     std::string showSubject;   // "message" or "query"
     bool hasLevel = false;
+    int helpOrder = 0;  // place in the root help
 };
 
 IssueListOptions readListOptions(const cli::Invocation& inv, bool hasLevel) {
@@ -112,7 +113,7 @@ void registerFamily(cli::Command& root, const IssueFamily& family, cli::Handler 
     group->args = cli::ArgsRule::any();
     group->addCommand(newListCommand(family, std::move(list)));
     group->addCommand(newShowCommand(family, std::move(show)));
-    cli::addRootCommand(root, "core", std::move(group));
+    cli::addRootCommand(root, cli::HelpGroup::Core, family.helpOrder, std::move(group));
 }
 
 }  // namespace
@@ -130,7 +131,8 @@ void registerIssueGroupCommands(cli::Command& root) {
                     .showShort = "Show an error group and its latest occurrence",
                     .groupSummary = "List fatal error groups and inspect the latest occurrence of a group.",
                     .listSummary = "List fatal error groups for an environment and service.",
-                    .showSubject = "message"},
+                    .showSubject = "message",
+                    .helpOrder = 31},
                    listErrors, showError);
     registerFamily(root,
                    {.command = "non-fatal",
@@ -145,7 +147,8 @@ void registerIssueGroupCommands(cli::Command& root) {
                     .groupSummary = "List non-fatal error groups and inspect the latest occurrence of a group.",
                     .listSummary = "List warning, notice, and deprecation groups for an environment and service.",
                     .showSubject = "message",
-                    .hasLevel = true},
+                    .hasLevel = true,
+                    .helpOrder = 32},
                    listNonFatals, showNonFatal);
     registerFamily(root,
                    {.command = "slow-sql",
@@ -159,7 +162,8 @@ void registerIssueGroupCommands(cli::Command& root) {
                     .showShort = "Show a slow SQL group and its latest occurrence",
                     .groupSummary = "List slow SQL groups and inspect the latest occurrence of a group.",
                     .listSummary = "List slow SQL groups for an environment and service.",
-                    .showSubject = "query"},
+                    .showSubject = "query",
+                    .helpOrder = 33},
                    listSlowSQLs, showSlowSQL);
 }
 

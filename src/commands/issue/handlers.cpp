@@ -19,13 +19,13 @@ namespace {
 
 void validateErrorsStatus(const std::string& status) {
     if (status == "open" || status == "resolved" || status == "ignored" || status == "all") return;
-    throw cli::NewCommandError(1, "--status must be one of open, resolved, ignored, or all");
+    throw cli::NewCommandError(cli::ExitStatus::BadInput, "--status must be one of open, resolved, ignored, or all");
 }
 
 int64_t parseTransactionFilter(const std::string& value) {
     if (value.empty()) return 0;
     auto id = parseIssueInteger(value);
-    if (!id || *id <= 0) throw cli::NewCommandError(1, "--transaction must be a positive integer");
+    if (!id || *id <= 0) throw cli::NewCommandError(cli::ExitStatus::BadInput, "--transaction must be a positive integer");
     return *id;
 }
 
@@ -34,13 +34,13 @@ int64_t parseTransactionFilter(const std::string& value) {
 std::string normalizeNonFatalLevel(const std::string& level) {
     if (level == "deprecation") return "deprecated";
     if (level.empty() || level == "notice" || level == "warning" || level == "deprecated") return level;
-    throw cli::NewCommandError(1, "--level must be one of warning, notice, deprecated, or deprecation");
+    throw cli::NewCommandError(cli::ExitStatus::BadInput, "--level must be one of warning, notice, deprecated, or deprecation");
 }
 
 void listIssues(cli::Invocation& invocation, const IssueKind& kind, const issueRendering& rendering,
                 const IssueListOptions& options) {
     validateErrorsStatus(options.status);
-    if (options.page <= 0) throw cli::NewCommandError(1, "--page must be a positive integer");
+    if (options.page <= 0) throw cli::NewCommandError(cli::ExitStatus::BadInput, "--page must be a positive integer");
     const int64_t transactionID = parseTransactionFilter(options.transaction);
 
     GlobalSettings settings = loadSettings();

@@ -57,7 +57,7 @@ void registerListCommand(cli::Command& root) {
     auto command = std::make_unique<cli::Command>("list", "Print a list of all available projects");
     command->handler = list;
     cli::addJsonFlags(*command);
-    cli::addRootCommand(root, "core", std::move(command));
+    cli::addRootCommand(root, cli::HelpGroup::Core, 20, std::move(command));
 }
 
 }  // namespace quillmar::commands

@@ -33,7 +33,7 @@ Configure a client with:
 // A private copy of a standard descriptor, closed in child processes.
 int privateCopy(int descriptor) {
     const int copy = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
-    if (copy < 0) throw cli::NewCommandError(1, std::string("mcp: ") + std::strerror(errno));
+    if (copy < 0) throw cli::NewCommandError(cli::ExitStatus::BadInput, std::string("mcp: ") + std::strerror(errno));
     return copy;
 }
 
@@ -65,7 +65,7 @@ void registerMcpCommand(cli::Command& root) {
     auto command = std::make_unique<cli::Command>("mcp", "Serve the data commands to AI agents over MCP");
     command->longText = kMcpLongText;
     command->handler = serveMcp;
-    cli::addRootCommand(root, "additional", std::move(command));
+    cli::addRootCommand(root, cli::HelpGroup::Additional, 75, std::move(command));
 }
 
 }  // namespace quillmar::commands

@@ -114,7 +114,7 @@ void serve(int input, int output, const ServerInfo& info) {
         }
         if (!writeAll(output, encodeLine(reply))) {
             const int failure = errno;
-            throw cli::NewCommandError(failure == EPIPE ? cli::kClosedPipeStatus : cli::kWriteFailedStatus,
+            throw cli::NewCommandError(failure == EPIPE ? cli::ExitStatus::ClosedPipe : cli::ExitStatus::WriteFailed,
                                        std::string("writing a response failed: ") + std::strerror(failure));
         }
     }

@@ -81,8 +81,9 @@ Json flagSchema(const cli::Command& command, const cli::Flag& flag) {
             break;
     }
     schema["description"] = flag.usage;
-    auto values = command.flagValueCandidates.find(flag.name);
-    if (values != command.flagValueCandidates.end()) schema["enum"] = values->second;
+    if (!flag.allowed.empty() && flag.valuesEnforced) schema["enum"] = flag.allowed;
+    if (flag.minimum) schema["minimum"] = *flag.minimum;
+    if (flag.maximum) schema["maximum"] = *flag.maximum;
     return schema;
 }
 

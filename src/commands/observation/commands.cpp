@@ -67,7 +67,7 @@ void registerObservationCommands(cli::Command& root) {
         "quillmar observation show acme/myproject42 opcache_low_memory --service=web";
     group->addCommand(observationListCommandDefinition());
     group->addCommand(observationShowCommandDefinition());
-    cli::addRootCommand(root, "core", std::move(group));
+    cli::addRootCommand(root, cli::HelpGroup::Core, 28, std::move(group));
 }
 
 }  // namespace quillmar::commands

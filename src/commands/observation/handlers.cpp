@@ -26,7 +26,7 @@ void listObservations(cli::Invocation& invocation) {
     Output& out = invocation.out;
     const ObservationStatus status = invocation.flagString("status");
     if (!validateObservationStatus(status))
-        throw cli::NewCommandError(1, "--status must be one of open, ignored, or all");
+        throw cli::NewCommandError(cli::ExitStatus::BadInput, "--status must be one of open, ignored, or all");
 
     GlobalSettings settings = loadSettings();
     auto project = resolveProject(settings, {resolveOptionalProjectArgument(invocation.args), false});
@@ -47,7 +47,7 @@ void showObservation(cli::Invocation& invocation) {
     Output& out = invocation.out;
     auto [explicitProject, id] = splitProjectAndId(invocation.args);
     // Checked again by the endpoint; here it stops the command before any file is read.
-    if (trimSpace(id).empty()) throw cli::NewCommandError(10, "observation ID must not be empty");
+    if (trimSpace(id).empty()) throw cli::NewCommandError(cli::ExitStatus::BackendFailed, "observation ID must not be empty");
 
     GlobalSettings settings = loadSettings();
     auto project = resolveProject(settings, {explicitProject, false});

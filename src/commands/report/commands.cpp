@@ -71,9 +71,9 @@ std::unique_ptr<cli::Command> newTransactionCommand() {
 }  // namespace
 
 void registerReportCommands(cli::Command& root) {
-    cli::addRootCommand(root, "core", newProjectCommand());
-    cli::addRootCommand(root, "core", newServiceCommand());
-    cli::addRootCommand(root, "core", newTransactionCommand());
+    cli::addRootCommand(root, cli::HelpGroup::Core, 25, newProjectCommand());
+    cli::addRootCommand(root, cli::HelpGroup::Core, 27, newServiceCommand());
+    cli::addRootCommand(root, cli::HelpGroup::Core, 30, newTransactionCommand());
 }
 
 }  // namespace quillmar::commands

@@ -3,7 +3,7 @@
 #include "commands/issue/json_view.h"
 
 #include "commands/event/view.h"
-#include "commands/incident/followups.h"
+#include "commands/incident/follow_ups.h"
 #include "commands/observation/followups.h"
 #include "commands/report/project_view.h"
 #include "commands/report/service_view.h"

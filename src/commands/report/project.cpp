@@ -11,7 +11,7 @@
 namespace quillmar::commands {
 
 void checkReportRange(int64_t minutes) {
-    if (minutes < 60 || minutes > 1440) throw cli::NewCommandError(1, "--minutes must be between 60 and 1440");
+    if (minutes < 60 || minutes > 1440) throw cli::NewCommandError(cli::ExitStatus::BadInput, "--minutes must be between 60 and 1440");
 }
 
 void showProject(cli::Invocation& inv) {

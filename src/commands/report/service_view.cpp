@@ -6,7 +6,7 @@
 #include <set>
 
 #include "commands/event/view.h"
-#include "commands/incident/followups.h"
+#include "commands/incident/follow_ups.h"
 #include "commands/observation/followups.h"
 #include "commands/report/format.h"
 #include "commands/trace/summary.h"

@@ -23,7 +23,7 @@ int64_t parseTransactionID(const std::string& text) {
     int64_t id = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || id <= 0)
-        throw cli::NewCommandError(1, "transaction_id must be a positive integer");
+        throw cli::NewCommandError(cli::ExitStatus::BadInput, "transaction_id must be a positive integer");
     return id;
 }
 

@@ -29,8 +29,6 @@ namespace quillmar::commands {
 namespace {
 
 constexpr int kMaxRepeat = 20;
-constexpr int kBudgetExceededStatus = 13;
-constexpr int kBudgetsNotJudgedStatus = 14;
 
 constexpr const char* kRunLongText =
     R"(Run the given command and modify it to start profiling with the Quillmar Profiler.
@@ -111,15 +109,15 @@ runFlags readRunFlags(const cli::Invocation& inv) {
     runFlags flags;
     for (const std::string& expression : inv.flagStrings("budget")) {
         auto budget = parseBudgetExpression(expression);
-        if (!budget) throw cli::NewUsageError(1, budget.errorText());
+        if (!budget) throw cli::NewUsageError(cli::ExitStatus::BadInput, budget.errorText());
         flags.budgets.push_back(*budget);
     }
     const int64_t repeat = inv.flagInt("repeat");
     if (repeat < 1 || repeat > kMaxRepeat)
-        throw cli::NewUsageError(1, fmt::format("invalid --repeat {}: profile from 1 to {} times", repeat, kMaxRepeat));
+        throw cli::NewUsageError(cli::ExitStatus::BadInput, fmt::format("invalid --repeat {}: profile from 1 to {} times", repeat, kMaxRepeat));
     flags.repeat = static_cast<int>(repeat);
     auto seconds = parseWaitDuration(inv.flagString("wait"));
-    if (!seconds) throw cli::NewUsageError(1, seconds.errorText());
+    if (!seconds) throw cli::NewUsageError(cli::ExitStatus::BadInput, seconds.errorText());
     flags.waitSeconds = *seconds;
     return flags;
 }
@@ -133,13 +131,13 @@ struct fileBudgetPattern {
 
 std::vector<fileBudgetPattern> readProjectFileBudgets() {
     auto read = ReadProjectBudgetsFromWorkingDirectory();
-    if (!read) throw cli::NewCommandError(1, read.errorText());
+    if (!read) throw cli::NewCommandError(cli::ExitStatus::BadInput, read.errorText());
     std::vector<fileBudgetPattern> patterns;
     for (const auto& [pattern, expressions] : read->patterns) {
         fileBudgetPattern checked{pattern, {}};
         for (const std::string& expression : expressions) {
             auto budget = parseBudgetExpression(expression);
-            if (!budget) throw cli::NewCommandError(1, read->file + ": " + budget.errorText());
+            if (!budget) throw cli::NewCommandError(cli::ExitStatus::BadInput, read->file + ": " + budget.errorText());
             checked.budgets.push_back(*budget);
         }
         patterns.push_back(std::move(checked));
@@ -172,7 +170,7 @@ void run(cli::Invocation& inv) {
         out.write("Command to profile is missing.\n"
               "Append the command arguments to 'quillmar run', for example:\n"
               "  quillmar run acme/myproject42 php myscript.php\n");
-        throw cli::NewUsageError(2, "Missing arguments");
+        throw cli::NewUsageError(cli::ExitStatus::RequestNotFormed, "Missing arguments");
     }
     const std::vector<fileBudgetPattern> fileBudgets = readProjectFileBudgets();
 
@@ -181,15 +179,15 @@ void run(cli::Invocation& inv) {
 
     CommandLineArgumentsParser parser(settings);
     auto parsed = parser.ParseArguments(inv.args);
-    if (!parsed) throw cli::NewUsageError(2, parsed.errorText());
+    if (!parsed) throw cli::NewUsageError(cli::ExitStatus::RequestNotFormed, parsed.errorText());
     std::string projectName = parsed->projectName;
     const std::string& executable = parsed->executable;
 
     auto absoluteExecutablePath = lookPath(executable);
     if (!absoluteExecutablePath) {
         if (!projectName.empty())
-            throw cli::NewCommandError(3, "Invalid command name: " + absoluteExecutablePath.errorText());
-        throw cli::NewCommandError(3, "No valid project name was specified. Assuming '" + executable +
+            throw cli::NewCommandError(cli::ExitStatus::WriteFailed, "Invalid command name: " + absoluteExecutablePath.errorText());
+        throw cli::NewCommandError(cli::ExitStatus::WriteFailed, "No valid project name was specified. Assuming '" + executable +
                                           "' is the command name, which is not valid:\n" +
                                           absoluteExecutablePath.errorText());
     }
@@ -250,9 +248,9 @@ void run(cli::Invocation& inv) {
     }
     if (commandReturn) throw *commandReturn;
     if (budgets.empty()) return;
-    if (!notJudged.empty()) throw cli::NewCommandError(kBudgetsNotJudgedStatus, "Budgets could not be judged: " + notJudged + ".");
+    if (!notJudged.empty()) throw cli::NewCommandError(cli::ExitStatus::BudgetsNotJudged, "Budgets could not be judged: " + notJudged + ".");
     if (!allBudgetsPassed(results.budgets))
-        throw cli::NewCommandError(kBudgetExceededStatus, formatExceededBudgets(results.budgets));
+        throw cli::NewCommandError(cli::ExitStatus::BudgetExceeded, formatExceededBudgets(results.budgets));
 }
 
 }  // namespace
@@ -271,7 +269,7 @@ void registerRunCommand(cli::Command& root) {
     command->addBoolFlag("show-details", 0, false,
                          "Show markdown trace details in the CLI output. Suppressed by default.");
     command->addStringFlag("format", 0, "text", "Print trace results as 'text' or 'json'.");
-    command->flagValueCandidates["format"] = {"text", "json"};
+    command->findFlag("format")->suggests({"text", "json"});
     command->addBoolFlag("json", 0, false, "Print trace results as JSON (the same as --format json).");
     command->addStringArrayFlag(
         "budget", 0,
@@ -288,7 +286,7 @@ void registerRunCommand(cli::Command& root) {
                            "How long to wait for the backend to process a trace, such as 30s, 2m or 1m30s (at most "
                            "60m); it is asked once a second.");
     command->handler = run;
-    cli::addRootCommand(root, "core", std::move(command));
+    cli::addRootCommand(root, cli::HelpGroup::Core, 34, std::move(command));
 }
 
 }  // namespace quillmar::commands

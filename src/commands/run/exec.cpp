@@ -18,11 +18,12 @@ std::optional<cli::CommandError> Exec(Output& out, const std::string& absoluteEx
                             chatty ? ChildOutput::Inherit : ChildOutput::Discard);
     if (outcome.succeeded()) return std::nullopt;
 
-    int status = !outcome.started ? 4 : outcome.signaled ? -1 : outcome.exitStatus;
     if (!chatty)
         out.write("Re-run this command with the output flag 'quillmar run -o ...' to show stdout/stderr streams to "
                    "find the error.\n");
-    return cli::NewCommandError(status, outcome.terminationText());
+    if (!outcome.started) return cli::NewCommandError(cli::ExitStatus::StartFailed, outcome.terminationText());
+    // 255 for a child a signal ended.
+    return cli::CommandError::passedThrough(outcome.signaled ? -1 : outcome.exitStatus, outcome.terminationText());
 }
 
 }  // namespace quillmar::commands

@@ -23,7 +23,7 @@ void registerImportCommand(cli::Command& root) {
     command->args = cli::ArgsRule::atMost(1);
     command->handler = runImport;
     addImportEndpointFlag(*command);
-    cli::addRootCommand(root, "getting-started", std::move(command));
+    cli::addRootCommand(root, cli::HelpGroup::GettingStarted, 10, std::move(command));
 }
 
 }  // namespace quillmar::commands

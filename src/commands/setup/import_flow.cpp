@@ -31,16 +31,16 @@ std::string promptForToken(Output& out) {
     out.write("Enter CLI token: ");
 
     auto answer = readSecretLine();
-    if (!answer) throw cli::NewCommandError(1, "Could not read token from stdin: " + answer.errorText());
-    if (answer->empty()) throw cli::NewCommandError(1, "Missing token to import settings");
-    if (startsWith(*answer, "https://")) throw cli::NewUsageError(1, kUrlNotSupported);
+    if (!answer) throw cli::NewCommandError(cli::ExitStatus::BadInput, "Could not read token from stdin: " + answer.errorText());
+    if (answer->empty()) throw cli::NewCommandError(cli::ExitStatus::BadInput, "Missing token to import settings");
+    if (startsWith(*answer, "https://")) throw cli::NewUsageError(cli::ExitStatus::BadInput, kUrlNotSupported);
     out.write("\n");
     return *answer;
 }
 
 ImportToken getImportToken(Output& out, const std::vector<std::string>& args) {
     if (args.size() == 1) {
-        if (startsWith(args[0], "https://")) throw cli::NewUsageError(1, kUrlNotSupported);
+        if (startsWith(args[0], "https://")) throw cli::NewUsageError(cli::ExitStatus::BadInput, kUrlNotSupported);
         return {args[0], false};
     }
     if (HasGlobalSettings()) {
@@ -75,12 +75,12 @@ void runImportFlow(Output& out, const std::vector<std::string>& args, bool showP
     ImportToken token = getImportToken(out, args);
 
     auto fetched = FetchGlobalSettings(token.token, sharedImportEndpoint());
-    if (!fetched) throw cli::NewCommandError(2, "Could not import settings with given token: " + fetched.errorText());
+    if (!fetched) throw cli::NewCommandError(cli::ExitStatus::RequestNotFormed, "Could not import settings with given token: " + fetched.errorText());
     GlobalSettings settings = std::move(*fetched);
     if (auto project = ReadGlobalProjectSettings()) settings.Project = *project;
 
     if (auto saved = settings.Save(); !saved)
-        throw cli::NewCommandError(3, "Could not write settings to disk: " + saved.errorText());
+        throw cli::NewCommandError(cli::ExitStatus::WriteFailed, "Could not write settings to disk: " + saved.errorText());
     resetRunHistory();
 
     if (token.refreshed) successPrintf(out, "Refreshed Quillmar CLI settings.\n");

@@ -59,7 +59,7 @@ void registerInitCommand(cli::Command& root) {
                            "Default Quillmar project to configure. Falls back to QUILLMAR_INIT_PROJECT.");
     command->addBoolFlag("reinitialize", 0, false,
                          "Select a new default Quillmar project\nUpdate the CLI token via: quillmar import $newToken");
-    cli::addRootCommand(root, "getting-started", std::move(command));
+    cli::addRootCommand(root, cli::HelpGroup::GettingStarted, 5, std::move(command));
 }
 
 }  // namespace quillmar::commands

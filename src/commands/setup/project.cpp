@@ -28,7 +28,7 @@ struct ProjectChoice {
 std::string inParentheses(const std::string& path) { return terminalDim("(" + path + ")"); }
 
 cli::CommandError writeFailure(const Error& error) {
-    return cli::NewCommandError(3, "Could not write project configuration to disk: " + error.text);
+    return cli::NewCommandError(cli::ExitStatus::WriteFailed, "Could not write project configuration to disk: " + error.text);
 }
 
 void saveRepositoryProject(Output& out, const ProjectChoice& choice, const std::string& name) {
@@ -61,7 +61,7 @@ void configureExplicitGlobalProject(Output& out, const ProjectChoice& choice, co
 }
 
 void configureExplicitProject(Output& out, const ProjectChoice& choice, const std::string& name) {
-    if (!choice.known(name)) throw cli::NewCommandError(1, "Unknown Quillmar project " + goQuote(name));
+    if (!choice.known(name)) throw cli::NewCommandError(cli::ExitStatus::BadInput, "Unknown Quillmar project " + goQuote(name));
     if (choice.context.HasGitRoot) configureExplicitRepositoryProject(out, choice, name);
     else configureExplicitGlobalProject(out, choice, name);
 }
@@ -111,9 +111,9 @@ std::string askForProject(Output& out, const ProjectChoice& choice, const std::v
     out.write("Enter project number: ");
 
     auto answer = readTrimmedLine();
-    if (!answer) throw cli::NewCommandError(1, "Could not read project selection from stdin: " + answer.errorText());
+    if (!answer) throw cli::NewCommandError(cli::ExitStatus::BadInput, "Could not read project selection from stdin: " + answer.errorText());
     auto number = parseProjectNumber(*answer, names.size());
-    if (!number) throw cli::NewCommandError(1, "Invalid project selection");
+    if (!number) throw cli::NewCommandError(cli::ExitStatus::BadInput, "Invalid project selection");
     out.write("\n");
 
     const std::string& name = names[*number - 1];
@@ -127,14 +127,14 @@ std::string askForProject(Output& out, const ProjectChoice& choice, const std::v
 ConfiguredProject configureProject(Output& out, const std::string& explicitProject, bool reinitialize) {
     SettingsContext context = LoadSettingsContext();
     auto refreshed = GetGlobalSettings();
-    if (!refreshed) throw cli::NewCommandError(2, "Could not refresh CLI settings: " + refreshed.errorText());
+    if (!refreshed) throw cli::NewCommandError(cli::ExitStatus::RequestNotFormed, "Could not refresh CLI settings: " + refreshed.errorText());
     ConfiguredProject result{"", std::move(*refreshed)};
 
     std::vector<std::string> names;
     for (const auto& [name, application] : result.settings.Applications) names.push_back(name);
     std::sort(names.begin(), names.end());
     if (names.empty())
-        throw cli::NewCommandError(2, "No Quillmar projects are available for this CLI token. Re-import your "
+        throw cli::NewCommandError(cli::ExitStatus::RequestNotFormed, "No Quillmar projects are available for this CLI token. Re-import your "
                                       "settings or verify project access.");
 
     auto settingsFile = GlobalSettingsFile();

@@ -88,7 +88,7 @@ void registerSkillCommands(cli::Command& root) {
         "installed; use quillmar skill install to add them.";
     update.handler = updateSkills;
 
-    cli::addRootCommand(root, "getting-started", std::move(skill));
+    cli::addRootCommand(root, cli::HelpGroup::GettingStarted, 15, std::move(skill));
 }
 
 }  // namespace quillmar::commands

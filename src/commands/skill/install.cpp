@@ -44,7 +44,7 @@ struct skillInstallResult {
 
 std::string skillInstallHomeDirectory() {
     auto home = skillHomeDirectory();
-    if (!home) throw cli::NewCommandError(2, "Could not determine your home directory: " + home.errorText());
+    if (!home) throw cli::NewCommandError(cli::ExitStatus::RequestNotFormed, "Could not determine your home directory: " + home.errorText());
     return *home;
 }
 
@@ -53,7 +53,7 @@ std::string resolveSkillInstallRoot(Output& out, const SkillInstallFlags& flags)
     auto gitRoot = DetectGitRoot();
     if (flags.project) {
         if (!gitRoot)
-            throw cli::NewCommandError(1, "Not in a git repository. Run this inside a git repository, or use --global "
+            throw cli::NewCommandError(cli::ExitStatus::BadInput, "Not in a git repository. Run this inside a git repository, or use --global "
                                           "to install into your home directory.");
         return *gitRoot;
     }
@@ -71,12 +71,12 @@ std::string resolveSkillInstallRoot(Output& out, const SkillInstallFlags& flags)
                 "Enter option number: ",
                 terminalDim("(" + *gitRoot + ")").c_str());
     auto answer = readTrimmedLine();
-    if (!answer) throw cli::NewCommandError(1, "Could not read skill location choice from stdin: " + answer.errorText());
+    if (!answer) throw cli::NewCommandError(cli::ExitStatus::BadInput, "Could not read skill location choice from stdin: " + answer.errorText());
     out.write("\n");
     if (answer->empty() || *answer == "3") return "";
     if (*answer == "1") return *gitRoot;
     if (*answer == "2") return skillInstallHomeDirectory();
-    throw cli::NewCommandError(1, "Invalid skill location choice");
+    throw cli::NewCommandError(cli::ExitStatus::BadInput, "Invalid skill location choice");
 }
 
 aiAgentInstallTarget resolveSkillInstallTarget(Output& out, const SkillInstallFlags& flags) {
@@ -89,7 +89,7 @@ aiAgentInstallTarget resolveSkillInstallTarget(Output& out, const SkillInstallFl
 bool confirmSkillUpdate(Output& out, const std::string& path) {
     out.printf("%s differs from the skill shipped with this CLI.\nUpdate it? [y/N]: ", path.c_str());
     auto answer = readTrimmedLine();
-    if (!answer) throw cli::NewCommandError(1, "Could not read update confirmation from stdin: " + answer.errorText());
+    if (!answer) throw cli::NewCommandError(cli::ExitStatus::BadInput, "Could not read update confirmation from stdin: " + answer.errorText());
     out.write("\n");
     std::string lower = toLowerAscii(*answer);
     return lower == "y" || lower == "yes";
@@ -121,7 +121,7 @@ void installSkill(cli::Invocation& invocation) {
                             invocation.flagBool("claude"), invocation.flagBool("agents"),
                             invocation.flagBool("update")};
     if (flags.project && flags.global)
-        throw cli::NewUsageError(1, "--project and --global cannot be used together");
+        throw cli::NewUsageError(cli::ExitStatus::BadInput, "--project and --global cannot be used together");
     AiAgentFiles files = requireAiAgentFiles();
     printCommandTitle(out, "Install Quillmar SKILL");
 

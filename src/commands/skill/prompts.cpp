@@ -10,7 +10,7 @@ namespace quillmar::commands {
 
 AiAgentFiles requireAiAgentFiles() {
     auto files = PrepareAiAgentFiles();
-    if (!files) throw cli::NewCommandError(2, "Could not prepare AI agent files: " + files.errorText());
+    if (!files) throw cli::NewCommandError(cli::ExitStatus::RequestNotFormed, "Could not prepare AI agent files: " + files.errorText());
     return std::move(*files);
 }
 
@@ -31,18 +31,18 @@ aiAgentInstallTarget promptAiAgentInstallTarget(Output& out, const std::string& 
                "Enter option number: ");
     auto answer = readTrimmedLine();
     if (!answer)
-        throw cli::NewCommandError(1, "Could not read AI agent files installation choice from stdin: " +
+        throw cli::NewCommandError(cli::ExitStatus::BadInput, "Could not read AI agent files installation choice from stdin: " +
                                           answer.errorText());
     out.write("\n");
     auto target = parseAiAgentInstallTarget(*answer);
-    if (!target) throw cli::NewCommandError(1, "Invalid AI agent files installation choice");
+    if (!target) throw cli::NewCommandError(cli::ExitStatus::BadInput, "Invalid AI agent files installation choice");
     return *target;
 }
 
 void installAiAgentSkill(const std::vector<std::string>& paths) {
     AiAgentFiles files = requireAiAgentFiles();
     if (auto written = writeAiAgentSkills(paths, files.SkillsMarkdown); !written)
-        throw cli::NewCommandError(3, "Could not write AI agent files to disk: " + written.errorText());
+        throw cli::NewCommandError(cli::ExitStatus::WriteFailed, "Could not write AI agent files to disk: " + written.errorText());
 }
 
 }  // namespace quillmar::commands

@@ -60,7 +60,7 @@ void showAiAgentsNotice(cli::Invocation& inv, const TraceContext& context) {
 
 void checkLimit(const cli::Invocation& inv, const char* flag) {
     if (inv.flagInt(flag) < 0)
-        throw cli::NewCommandError(1, fmt::format("Flag --{} must be greater than or equal to 0.", flag));
+        throw cli::NewCommandError(cli::ExitStatus::BadInput, fmt::format("Flag --{} must be greater than or equal to 0.", flag));
 }
 
 void showTrace(cli::Invocation& inv) {
@@ -148,7 +148,7 @@ void showTraceSpan(cli::Invocation& inv) {
     if (!trace) return showTraceSpanFromApi(inv, context, traceId, spanId);
 
     const TraceSpan* span = findTraceSpan(*trace, spanId);
-    if (!span) throw cli::NewCommandError(1, askedForSpan(spanId, traceId, context.project.name).missing);
+    if (!span) throw cli::NewCommandError(cli::ExitStatus::BadInput, askedForSpan(spanId, traceId, context.project.name).missing);
     showSpan(inv, trace->Id, traceSpanUiUrl(context.settings.Endpoint(), context.project.name, trace->Id, span->Id),
              *span);
 }
@@ -214,7 +214,7 @@ void registerTraceCommands(cli::Command& root) {
     call.handler = showTraceCall;
     cli::addJsonFlags(call);
 
-    cli::addRootCommand(root, "additional", std::move(trace));
+    cli::addRootCommand(root, cli::HelpGroup::Additional, 45, std::move(trace));
 }
 
 }  // namespace quillmar::commands

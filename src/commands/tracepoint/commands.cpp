@@ -106,7 +106,7 @@ void registerTracepointCommands(cli::Command& root) {
     group->addCommand(newTracepointListCommand());
     group->addCommand(newTracepointShowCommand());
     group->addCommand(newTracepointCreateCommand());
-    cli::addRootCommand(root, "additional", std::move(group));
+    cli::addRootCommand(root, cli::HelpGroup::Additional, 50, std::move(group));
 }
 
 }  // namespace quillmar::commands

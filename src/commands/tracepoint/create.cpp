@@ -82,7 +82,7 @@ void createTracepoint(cli::Invocation& inv) {
     const Application& application = requireConfiguredProject(hints, settings, inv.args[0], "Failed to fetch application settings");
 
     auto created = AddTracepoint(settings, application, tracepointRequest(inv));
-    if (!created) throw cli::NewCommandError(1, created.errorText());
+    if (!created) throw cli::NewCommandError(cli::ExitStatus::BadInput, created.errorText());
     const CreatedTracepointLinks links = createdTracepointLinks(settings, application, *created);
     if (json) {
         JsonDocument doc = cli::newJsonDocument(inv);

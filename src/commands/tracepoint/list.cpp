@@ -12,7 +12,7 @@ namespace quillmar::commands {
 void listTracepoints(cli::Invocation& inv) {
     Output& out = inv.out;
     const int64_t page = inv.flagInt("page");
-    if (page <= 0) throw cli::NewCommandError(1, "--page must be a positive integer");
+    if (page <= 0) throw cli::NewCommandError(cli::ExitStatus::BadInput, "--page must be a positive integer");
     const std::string& service = inv.flagString("service");
     const std::string& environment = inv.flagString("environment");
 

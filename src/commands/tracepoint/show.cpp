@@ -31,7 +31,7 @@ void showTracepoint(cli::Invocation& inv) {
     Output& out = inv.out;
     ProjectAndId target = splitProjectAndId(inv.args);
     std::optional<int64_t> id = parseTracepointID(target.id);
-    if (!id) throw cli::NewCommandError(1, "tracepoint_id must be a positive integer");
+    if (!id) throw cli::NewCommandError(cli::ExitStatus::BadInput, "tracepoint_id must be a positive integer");
 
     GlobalSettings settings = loadSettings();
     ResolvedApplication project = resolveProject(settings, {target.project, false});

@@ -23,7 +23,7 @@ void registerVersionCommand(cli::Command& root) {
     command->longText = "Prints the version of Quillmar CLI then quits.";
     command->handler = showVersion;
     cli::addJsonFlags(*command);
-    cli::addRootCommand(root, "additional", std::move(command));
+    cli::addRootCommand(root, cli::HelpGroup::Additional, 60, std::move(command));
 }
 
 }  // namespace quillmar::commands

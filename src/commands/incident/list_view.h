@@ -1,16 +1,17 @@
 #pragma once
-// The incident list page and the incident detail view (stdout).
+// The incident list page: as text and as the --json document.
 #include <cstddef>
 
-#include "term/output.h"
 #include "backend/incident_records.h"
+#include "cli/view.h"
 #include "commands/layers.h"
 
 namespace quillmar::commands {
 
+cli::ViewPtr incidentListView(IncidentList list);
+
 void renderIncidentList(Output& out, const IncidentList& list);
 void renderIncidentListItem(Output& out, size_t position, const Incident& incident);
-void renderIncidentDetails(Output& out, const Incident& incident);
-void renderIncidentAlerts(Output& out, const Incident& incident);
+void writeIncidentListJson(JsonDocument& doc, const IncidentList& list);
 
 }  // namespace quillmar::commands

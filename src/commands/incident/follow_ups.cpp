@@ -1,4 +1,4 @@
-#include "commands/incident/followups.h"
+#include "commands/incident/follow_ups.h"
 #include "commands/layers.h"
 
 namespace quillmar::commands {

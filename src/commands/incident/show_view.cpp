@@ -1,23 +1,18 @@
-#include "commands/incident/views.h"
-#include "commands/layers.h"
+#include "commands/incident/show_view.h"
 
-#include <cstdio>
 #include <fmt/format.h>
 
-#include "commands/incident/followups.h"
+#include "commands/incident/follow_ups.h"
 #include "commands/incident/format.h"
 #include "term/case.h"
 #include "term/fields.h"
 #include "term/formats.h"
 #include "term/style.h"
 #include "term/table.h"
-#include "util/strings.h"
 
 namespace quillmar::commands {
 
 namespace {
-
-
 
 std::string formatIncidentEnd(const Incident& incident) {
     if (!incident.EndDate) return "ongoing";
@@ -31,42 +26,8 @@ std::string formatIncidentTransaction(const IncidentTransaction& transaction) {
 
 }  // namespace
 
-void renderIncidentList(Output& out, const IncidentList& list) {
-    printCommandTitle(out, "Quillmar Incidents");
-    renderIssueFields(out, "", {{"Project", list.Project},
-                           {"Environment", list.Environment},
-                           {"Service", list.Service},
-                           {"Status", list.Status}});
-    printCommandSectionTitle(out, fmt::format("INCIDENTS ({})", list.Pagination.TotalItems));
-    if (list.Incidents.empty()) out.dimLine("No incidents matched these filters.");
-    for (size_t i = 0; i < list.Incidents.size(); ++i) {
-        if (i > 0) out.line("");
-        renderIncidentListItem(out, i + 1, list.Incidents[i]);
-    }
-
-    const auto& pagination = list.Pagination;
-    out.dimLine(fmt::format("Page {} of {} \u00b7 {} incidents", pagination.Page, pagination.TotalPages,
-                             formatProjectRequestCount(pagination.TotalItems)));
-    printFollowUps(out, incidentListFollowUps(list), FlagQuoting::ValueOnly);
-    if (!list.URL.empty()) out.dimLine("Incident screen: " + terminalURL(list.URL));
-    out.line("");
-}
-
-void renderIncidentListItem(Output& out, size_t position, const Incident& incident) {
-    out.line(terminalBold(fmt::format("{}. {}", position, incident.Title)));
-    std::vector<IssueField> fields{
-        {"Incident ID", std::to_string(incident.ID)},
-        {"Type", incidentValueOrNotAvailable(incident.TypeLabel)},
-        {"Status", incident.Status},
-        {"Started", formatIncidentTime(incident.StartDate)},
-        {"Last updated", formatIncidentTime(incident.LastUpdated)},
-        {"Duration", formatIncidentDuration(incident.DurationSeconds)},
-        {"Threshold", incidentValueOrNotAvailable(incident.Threshold)},
-        {"Last value", incidentValueOrNotAvailable(incident.LastValue)},
-    };
-    if (incident.Transaction) fields.push_back({"Transaction", incident.Transaction->Identifier});
-    if (!incident.URL.empty()) fields.push_back({"UI URL", terminalURL(incident.URL)});
-    renderIssueFields(out, "   ", fields);
+cli::ViewPtr incidentDetailsView(Incident incident) {
+    return cli::makeView(std::move(incident), renderIncidentDetails, writeIncidentDetailsJson);
 }
 
 void renderIncidentDetails(Output& out, const Incident& incident) {
@@ -105,6 +66,15 @@ void renderIncidentAlerts(Output& out, const Incident& incident) {
     for (const auto& alert : incident.Alerts)
         table.appendRow({formatIncidentTime(alert.Date), alert.Severity, alert.Value, alert.Threshold});
     table.render(out);
+}
+
+void writeIncidentDetailsJson(JsonDocument& doc, const Incident& incident) {
+    Incident record = incident;
+    record.Alerts.setPresent();  // no measurements: [] rather than null
+    doc.fields(record)
+        .member("project", incident.Project)
+        .member("ongoing", !incident.EndDate.has_value())
+        .member("alertValueLabel", incidentAlertValueLabel(incident));
 }
 
 }  // namespace quillmar::commands
