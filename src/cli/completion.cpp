@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "cli/completion_scripts.h"
+#include "cli/declare.h"
 #include "cli/parser.h"
 #include "util/strings.h"
 
@@ -140,6 +141,13 @@ std::string formatCompletion(const Completion& completion) {
     return out;
 }
 
+namespace {
+struct NoOptions {};
+struct CompletionRequest {
+    std::vector<std::string> words;
+};
+}  // namespace
+
 void addCompletionCommand(Command& root) {
     auto completion = std::make_unique<Command>("completion", "Generate the autocompletion script for the specified shell");
     completion->longText =
@@ -149,9 +157,11 @@ void addCompletionCommand(Command& root) {
     for (const auto& script : completionScripts()) {
         Command& sub = completion->addCommand(script.shell, "Generate the autocompletion script for " + script.shell);
         sub.longText = script.help;
-        sub.args = ArgsRule::none();
         std::string text = script.text;
-        sub.handler = [text](Invocation& invocation) { invocation.out.write(text); };
+        Declare<NoOptions>(sub).run([text](const NoOptions&, Context& context) -> ViewPtr {
+            context.out.write(text);
+            return nullptr;
+        });
     }
     // Last of the additional commands.
     completion->helpGroup = HelpGroup::Additional;
@@ -161,13 +171,16 @@ void addCompletionCommand(Command& root) {
     auto request = std::make_unique<Command>(fmt::format("{} [command-line]", kCompleteCommandName),
                                              "Request shell completion choices for the specified command-line");
     request->hidden = true;
-    request->args = ArgsRule::any();
     // Every word, flags included, is part of the command line being completed.
     request->disableFlagParsing = true;
+    Declare<CompletionRequest> declare(*request);
+    declare.words(&CompletionRequest::words);
+    declare.describedArgument("command-line", Presence::Variadic);
     Command* rootPointer = &root;
-    request->handler = [rootPointer](Invocation& invocation) {
-        invocation.out.write(formatCompletion(completeWords(*rootPointer, invocation.args)));
-    };
+    declare.run([rootPointer](const CompletionRequest& options, Context& context) -> ViewPtr {
+        context.out.write(formatCompletion(completeWords(*rootPointer, options.words)));
+        return nullptr;
+    });
     root.addCommand(std::move(request));
 }
 

@@ -91,6 +91,7 @@ public:
     void describedArgument(std::string name, Presence presence, std::string description = {}) {
         fields_.push_back(nullptr);
         command_.arguments.push_back({std::move(name), presence, std::move(description)});
+        command_.args = argsRuleOf(command_.arguments);
     }
     // Every positional word, in order.
     void words(std::vector<std::string> Options::*field) { words_ = field; }

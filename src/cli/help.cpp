@@ -301,32 +301,19 @@ std::string formatSubcommandHelp(Command& command, bool colors) {
     return w.text;
 }
 
-namespace {
-bool write(std::FILE* out, const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
-}
-}  // namespace
-
-bool renderRootHelp(std::FILE* out, Command& root, bool colors) { return write(out, formatRootHelp(root, colors)); }
-
-bool renderSubcommandHelp(std::FILE* out, Command& command, bool colors) {
-    return write(out, formatSubcommandHelp(command, colors));
-}
-
-void renderCommandHelp(Command& command) {
+void renderCommandHelp(Command& command, term::Output& out) {
     Command* root = &command;
     while (root->parent()) root = root->parent();
-    bool colors = term::helpColorsEnabled();
-    if (command.isRoot() || command.isHelpCommand) renderRootHelp(stdout, *root, colors);
-    else renderSubcommandHelp(stdout, command, colors);
+    const bool colors = term::helpColorsEnabled();
+    out.write(command.isRoot() || command.isHelpCommand ? formatRootHelp(*root, colors)
+                                                         : formatSubcommandHelp(command, colors));
 }
 
-void renderCommandUsage(Command& command) {
+void renderCommandUsage(Command& command, term::Output& err) {
     Command* root = &command;
     while (root->parent()) root = root->parent();
-    bool colors = term::helpColorsEnabled();
-    if (command.isRoot()) renderRootHelp(stderr, *root, colors);
-    else renderSubcommandHelp(stderr, command, colors);
+    const bool colors = term::helpColorsEnabled();
+    err.write(command.isRoot() ? formatRootHelp(*root, colors) : formatSubcommandHelp(command, colors));
 }
 
 }  // namespace quillmar::cli

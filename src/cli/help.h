@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "term/output.h"
 
 namespace quillmar::cli {
 
@@ -26,12 +27,9 @@ std::string flagUsages(const Command& command, int columns = 80);
 std::string formatRootHelp(Command& root, bool colors);
 std::string formatSubcommandHelp(Command& command, bool colors);
 
-// Return false when writing failed.
-bool renderRootHelp(std::FILE* out, Command& root, bool colors);
-bool renderSubcommandHelp(std::FILE* out, Command& command, bool colors);
-
-// The help function (standard output) and the usage function (standard error).
-void renderCommandHelp(Command& command);
-void renderCommandUsage(Command& command);
+// The help of a command (the root help for the root and `help`), and the
+// usage shown after a usage error (on standard error).
+void renderCommandHelp(Command& command, term::Output& out);
+void renderCommandUsage(Command& command, term::Output& err);
 
 }  // namespace quillmar::cli

@@ -325,6 +325,22 @@ std::optional<bool> parseBoolean(std::string_view text, std::string* reason) {
     return std::nullopt;
 }
 
+CommandError currentFailure() {
+    try {
+        throw;
+    } catch (const CommandError& error) {
+        return error;
+    } catch (const ParseError& error) {
+        return toCommandError(error);
+    } catch (const std::bad_alloc&) {
+        return NewCommandError(ExitStatus::BadInput, "out of memory");
+    } catch (const std::exception& error) {
+        return NewCommandError(ExitStatus::BadInput, error.what());
+    } catch (...) {
+        return NewCommandError(ExitStatus::BadInput, "unexpected failure");
+    }
+}
+
 void checkFlagValues(const Command& command) {
     for (const auto& flag : command.flags()) flag->checkValue();
 }
@@ -358,7 +374,7 @@ ExecuteResult executeCommand(Command& root, const std::vector<std::string>& word
         std::vector<std::string> positionals;
         parseFlags(command, rest, positionals);
         if (command.findFlag("help")->boolValue || !command.runnable()) {
-            showHelp(command);
+            showHelp(command, out);
             return result;
         }
         validateArgs(command, positionals);
@@ -371,16 +387,8 @@ ExecuteResult executeCommand(Command& root, const std::vector<std::string>& word
             Invocation invocation{command, std::move(positionals), out};
             command.handler(invocation);
         }
-    } catch (const CommandError& error) {
-        result.error = error;
-    } catch (const ParseError& error) {
-        result.error = toCommandError(error);
-    } catch (const std::bad_alloc&) {
-        result.error = NewCommandError(ExitStatus::BadInput, "out of memory");
-    } catch (const std::exception& error) {
-        result.error = NewCommandError(ExitStatus::BadInput, error.what());
     } catch (...) {
-        result.error = NewCommandError(ExitStatus::BadInput, "unexpected failure");
+        result.error = currentFailure();
     }
     return result;
 }

@@ -31,6 +31,10 @@ void validateArgs(const Command& command, const std::vector<std::string>& args);
 // Checks mutually exclusive flag groups. Throws ParseError.
 void validateExclusiveFlags(Command& command);
 
+// The exception being handled as the command error it reports (call inside
+// a catch block): parser errors with usage, anything else with status 1.
+CommandError currentFailure();
+
 // Checks every flag's value against its declared values or range. Throws
 // the flag's CommandError.
 void checkFlagValues(const Command& command);
@@ -50,7 +54,7 @@ std::optional<int64_t> parseInteger(std::string_view text, std::string* reason);
 std::optional<bool> parseBoolean(std::string_view text, std::string* reason);
 
 // Shows a command's help; installed by the shell.
-using HelpFunction = void (*)(Command&);
+using HelpFunction = void (*)(Command&, term::Output&);
 
 struct ExecuteResult {
     Command* selected = nullptr;

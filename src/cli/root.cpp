@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/completion.h"
+#include "cli/declare.h"
 #include "cli/errors.h"
 #include "cli/help.h"
 #include "cli/help_json.h"
@@ -18,29 +19,40 @@ namespace quillmar::cli {
 namespace {
 std::string programVersion;
 
+struct HelpOptions {
+    std::vector<std::string> words;
+};
+
+// The help of a command, or the whole tree below it as a document.
+class HelpView final : public View {
+public:
+    explicit HelpView(Command& target) : target_(target) {}
+    void renderText(term::Output& out) const override { renderCommandHelp(target_, out); }
+    void writeJson(term::JsonDocument& document) const override { writeCommandTree(document, target_); }
+
+private:
+    Command& target_;
+};
+
 Command& addHelpCommand(Command& root) {
     auto help = std::make_unique<Command>("help [command]", "Help about any command");
     help->longText =
         "Help provides help for any command in the application.\nSimply type quillmar help [path to command] for full details.";
-    help->args = ArgsRule::any();
     help->isHelpCommand = true;
-    help->handler = [](Invocation& invocation) {
-        Command* target = &invocation.command;
-        while (target->parent()) target = target->parent();
-        for (const auto& word : invocation.args) {
+    Declare<HelpOptions> declare(*help);
+    declare.words(&HelpOptions::words);
+    declare.describedArgument("command", Presence::Variadic);
+    declare.json();
+    Command* top = &root;
+    declare.run([top](const HelpOptions& options, Context&) -> ViewPtr {
+        Command* target = top;
+        for (const auto& word : options.words) {
             Command* next = target->findChild(word);
             if (!next) break;
             target = next;
         }
-        if (jsonRequested(invocation)) {
-            term::JsonDocument document = newJsonDocument(invocation);
-            writeCommandTree(document, *target);
-            printJson(invocation, document);
-            return;
-        }
-        renderCommandHelp(*target);
-    };
-    addJsonFlags(*help);
+        return std::make_unique<HelpView>(*target);
+    });
     return addRootCommand(root, HelpGroup::Additional, 70, std::move(help));
 }
 }  // namespace
@@ -79,6 +91,7 @@ void printFailure(const CommandError& error) {
 
 int executeRootCommand(Command& root, const std::vector<std::string>& words) {
     term::Output out(stdout);
+    term::Output err(stderr);
     ExecuteResult result = executeCommand(root, words, renderCommandHelp, out);
     std::fflush(stdout);
     if (!result.error) return 0;
@@ -88,7 +101,7 @@ int executeRootCommand(Command& root, const std::vector<std::string>& words) {
     } else if (error.Usage()) {
         printCommandError(error);
         std::fputs("\n", stderr);
-        renderCommandUsage(result.selected ? *result.selected : root);
+        renderCommandUsage(result.selected ? *result.selected : root, err);
     } else {
         printFailure(error);
     }

@@ -8,35 +8,47 @@
 
 #include "backend/settings.h"
 #include "backend/url.h"
+#include "cli/context.h"
 #include "cli/parser.h"
 #include "cli/root.h"
+#include "term/json_document.h"
 #include "term/output.h"
-#include "term/style.h"
 #include "util/strings.h"
 
 namespace quillmar::commands::mcp {
 
 namespace {
 
-// A value of the type the schema names, as a command-line word.
-Result<std::string> argumentWord(const std::string& name, const Json& schema, const Json& value) {
+// Checks a value against the type its schema names.
+Status checkArgument(const std::string& name, const Json& schema, const Json& value) {
     const std::string type = schema.value("type", "string");
     if (type == "string") {
         if (!value.is_string()) return Error{fmt::format("Argument \"{}\" must be a string.", name)};
-        std::string text = value.get<std::string>();
-        if (schema.contains("enum") && std::find(schema["enum"].begin(), schema["enum"].end(), value) == schema["enum"].end())
-            return Error{fmt::format("Argument \"{}\" must be one of {}.", name, schema["enum"].dump())};
-        return text;
+        return success();
     }
     if (type == "boolean") {
         if (!value.is_boolean()) return Error{fmt::format("Argument \"{}\" must be true or false.", name)};
-        return std::string(value.get<bool>() ? "true" : "false");
+        return success();
     }
     const bool fits = value.is_number_integer() &&
                       !(value.is_number_unsigned() &&
                         value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()));
     if (!fits) return Error{fmt::format("Argument \"{}\" must be an integer.", name)};
-    return std::to_string(value.get<int64_t>());
+    return success();
+}
+
+// Sets a flag as the parser would have from the same value.
+void setFlag(cli::Flag& flag, const Json& value) {
+    switch (flag.type) {
+        case cli::FlagType::String:
+            flag.stringValue = value.get<std::string>();
+            if (flag.boundString) *flag.boundString = flag.stringValue;
+            break;
+        case cli::FlagType::Bool: flag.boolValue = value.get<bool>(); break;
+        case cli::FlagType::Int: flag.intValue = value.get<int64_t>(); break;
+        case cli::FlagType::StringArray: flag.arrayValue.push_back(value.get<std::string>()); break;
+    }
+    flag.changed = true;
 }
 
 // An absolute http or https address, which curl cannot read as an option.
@@ -69,73 +81,66 @@ Json toolError(const std::string& message) {
     return result;
 }
 
-void ignoreHelpRequest(cli::Command&) {}
-
-// The document a command printed: the whole output, or for `run` the JSON
-// after whatever it said first.
-std::string documentText(const std::string& output) {
-    std::string_view text = trimSpace(output);
-    if (text.starts_with('{')) return std::string(text);
-    const size_t start = text.find("\n{");
-    return start == std::string_view::npos ? std::string() : std::string(text.substr(start + 1));
-}
-
-Json runCommand(const std::vector<std::string>& words) {
-    auto root = cli::buildRootCommand();
-    term::Output out;
-    cli::ExecuteResult executed = cli::executeCommand(*root, words, ignoreHelpRequest, out);
-    const std::string output = term::withoutTerminalStyling(out.take());
-
-    if (executed.error) {
-        const std::string message = std::string(trimSpace(term::withoutTerminalStyling(executed.error->Error())));
-        Json result = toolError(message);
-        if (!trimSpace(output).empty()) result["content"].push_back(textContent(std::string(trimSpace(output))));
-        result["structuredContent"] =
-            Json{{"error", Json{{"message", message}, {"exitStatus", executed.error->ExitStatus()}}}};
-        return result;
-    }
-    const std::string text = documentText(output);
-    Json document = Json::parse(text, nullptr, false);
-    if (!document.is_object()) {
-        // `run` says in words why it has no trace to show.
-        return toolError(std::string(trimSpace(output)));
-    }
-    Json result = Json::object();
-    result["content"] = Json::array({textContent(text)});
-    result["structuredContent"] = std::move(document);
-    result["isError"] = false;
+Json commandFailure(const cli::CommandError& error) {
+    const std::string message(trimSpace(error.Error()));
+    Json result = toolError(message);
+    result["structuredContent"] = Json{{"error", Json{{"message", message}, {"exitStatus", error.ExitStatus()}}}};
     return result;
 }
 
-}  // namespace
-
-Result<std::vector<std::string>> commandWordsForCall(const Tool& tool, const Json& arguments) {
-    if (!arguments.is_object()) return Error{"The arguments must be an object."};
-    const Json& properties = tool.definition["inputSchema"]["properties"];
-    std::map<std::string, std::string> given;
-    for (const auto& [name, value] : arguments.items()) {
-        if (!properties.contains(name)) return Error{fmt::format("Unknown argument \"{}\".", name)};
-        auto word = argumentWord(name, properties[name], value);
-        if (!word) return word.error();
-        given[name] = std::move(*word);
+// Runs the command with the flags already set and `args` as its positional
+// words; its view's JSON document is the result.
+Json runCommand(cli::Command& command, const std::vector<std::string>& args) {
+    try {
+        cli::validateArgs(command, args);
+        cli::validateExclusiveFlags(command);
+        cli::checkFlagValues(command);
+        // Notices and progress are for a terminal; the document says it all.
+        term::Output unseen;
+        cli::Context context{unseen};
+        cli::ViewPtr view = command.run(command, args, context);
+        if (!view) return toolError("The command has no document to show.");
+        term::JsonDocument document;
+        view->writeJson(document);
+        const std::string text = document.finish();
+        Json result = Json::object();
+        result["content"] = Json::array({textContent(text)});
+        result["structuredContent"] = Json::parse(text);
+        result["isError"] = false;
+        if (view->failure) {
+            result["content"].insert(result["content"].begin(), textContent(std::string(trimSpace(view->failure->Error()))));
+            result["isError"] = true;
+        }
+        return result;
+    } catch (...) {
+        return commandFailure(cli::currentFailure());
     }
-    for (const auto& positional : tool.positionals)
-        if (positional.required && given.count(positional.property) == 0)
-            return Error{fmt::format("Missing required argument \"{}\".", positional.property)};
+}
 
-    std::vector<std::string> words = tool.commandWords;
-    for (const auto& flag : tool.flagProperties)
-        if (auto value = given.find(flag); value != given.end()) words.push_back("--" + flag + "=" + value->second);
-    words.push_back("--json");
-    words.push_back("--");
-    for (const auto& positional : tool.positionals) {
-        auto value = given.find(positional.property);
-        if (value == given.end()) continue;
-        if (tool.profilesUrl && positional.property == "url") words.push_back("curl");
-        words.push_back(value->second);
+cli::Command* findCommand(cli::Command& root, const std::vector<std::string>& path) {
+    cli::Command* command = &root;
+    for (const auto& word : path) {
+        command = command->findChild(word);
+        if (!command) return nullptr;
+    }
+    return command;
+}
+
+// The positional words of a call: the given named arguments in declared order.
+Result<std::vector<std::string>> argumentWords(const cli::Command& command, const Json& arguments) {
+    std::vector<std::string> words;
+    for (const cli::Argument* argument : offeredArguments(command)) {
+        const std::string property = argumentProperty(argument->name);
+        if (arguments.contains(property)) {
+            words.push_back(arguments[property].get<std::string>());
+        } else if (argument->presence == cli::Presence::Required) {
+            return Error{fmt::format("Missing required argument \"{}\".", property)};
+        }
     }
     return words;
 }
+
+}  // namespace
 
 Json callTool(const std::vector<Tool>& catalogue, const Json& params) {
     if (!params.is_object() || !params.contains("name") || !params["name"].is_string())
@@ -146,17 +151,39 @@ Json callTool(const std::vector<Tool>& catalogue, const Json& params) {
 
     Json arguments = params.contains("arguments") ? params["arguments"] : Json::object();
     if (arguments.is_null()) arguments = Json::object();
-    auto words = commandWordsForCall(*tool, arguments);
-    if (!words) return toolError(words.errorText());
-    if (tool->profilesUrl) {
-        if (auto checked = checkProfiledUrl(arguments["url"].get<std::string>()); !checked)
+    if (!arguments.is_object()) return toolError("The arguments must be an object.");
+    const Json& properties = tool->definition["inputSchema"]["properties"];
+    for (const auto& [property, value] : arguments.items()) {
+        if (!properties.contains(property)) return toolError(fmt::format("Unknown argument \"{}\".", property));
+        if (auto checked = checkArgument(property, properties[property], value); !checked)
             return toolError(checked.errorText());
-        if (arguments.contains("project")) {
-            if (auto checked = checkConfiguredProject(arguments["project"].get<std::string>()); !checked)
-                return toolError(checked.errorText());
-        }
     }
-    return runCommand(*words);
+
+    // A fresh tree for every call: no flag keeps a value of an earlier one.
+    auto root = cli::buildRootCommand();
+    cli::Command* command = findCommand(*root, tool->path);
+    if (!command || !command->run) return toolError("The command of this tool is not available.");
+
+    if (tool->profilesUrl) {
+        if (!arguments.contains("url")) return toolError("Missing required argument \"url\".");
+        const std::string url = arguments["url"].get<std::string>();
+        if (auto checked = checkProfiledUrl(url); !checked) return toolError(checked.errorText());
+        std::vector<std::string> words;
+        if (arguments.contains("project")) {
+            const std::string project = arguments["project"].get<std::string>();
+            if (auto checked = checkConfiguredProject(project); !checked) return toolError(checked.errorText());
+            words.push_back(project);
+        }
+        words.push_back("curl");
+        words.push_back(url);
+        return runCommand(*command, words);
+    }
+
+    auto words = argumentWords(*command, arguments);
+    if (!words) return toolError(words.errorText());
+    for (const auto& [property, value] : arguments.items())
+        if (cli::Flag* flag = command->findFlag(property); flag && offeredAsProperty(*flag)) setFlag(*flag, value);
+    return runCommand(*command, *words);
 }
 
 }  // namespace quillmar::commands::mcp

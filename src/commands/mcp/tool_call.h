@@ -1,19 +1,13 @@
 #pragma once
-// tools/call: the arguments become the words of the command line, the
-// command runs with --json in this process, and its document (or its
-// failure) becomes the result.
-#include <string>
+// tools/call: the arguments set the command's flags and named arguments, the
+// command's run function runs in this process, and the JSON document of the
+// view it returns (or its failure) becomes the result.
 #include <vector>
 
 #include "commands/mcp/json_rpc.h"
 #include "commands/mcp/tool_catalogue.h"
-#include "util/result.h"
 
 namespace quillmar::commands::mcp {
-
-// The command-line words for a call of `tool` with `arguments`, checked
-// against the tool's input schema; the error names the offending argument.
-Result<std::vector<std::string>> commandWordsForCall(const Tool& tool, const Json& arguments);
 
 // The result of tools/call. An unknown tool or params without a name are
 // protocol errors (throws RpcError); everything else is a result, with

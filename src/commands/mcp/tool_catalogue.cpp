@@ -9,58 +9,32 @@ namespace quillmar::commands::mcp {
 
 namespace {
 
-// What a program has no use for: help, and the output switches the server
-// sets itself. A repeatable flag has no single-word value; no data command
-// has one.
-bool offeredAsProperty(const cli::Flag& flag) {
-    return !flag.hidden && flag.type != cli::FlagType::StringArray && flag.name != "help" && flag.name != "json" &&
-           flag.name != "jq";
-}
-
 bool showsData(const cli::Command& command) {
     return command.isAvailable() && command.runnable() && command.findFlag("json") && command.findFlag("jq");
 }
 
-std::vector<std::string> commandWordsOf(const cli::Command& command) {
+std::vector<std::string> pathOf(const cli::Command& command) {
     std::vector<std::string> words;
     for (const cli::Command* at = &command; !at->isRoot(); at = at->parent()) words.insert(words.begin(), at->name());
     return words;
 }
 
-bool isProject(const std::string& property) { return property == "project"; }
-
-std::string describePositional(const PositionalProperty& positional) {
-    if (isProject(positional.property)) {
-        return positional.required ? "Project name (organization/project)."
-                                   : "Project name (organization/project); defaults to the project configured for "
-                                     "the working directory.";
+std::string describeArgument(const cli::Argument& argument) {
+    if (!argument.description.empty()) return argument.description;
+    const std::string property = argumentProperty(argument.name);
+    if (property == "project") {
+        return argument.presence == cli::Presence::Required
+                   ? "Project name (organization/project)."
+                   : "Project name (organization/project); defaults to the project configured for the working "
+                     "directory.";
     }
-    std::string text = positional.property;
+    std::string text = property;
     std::replace(text.begin(), text.end(), '_', ' ');
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return text + ".";
 }
 
-// The positional arguments named by a use line such as
-// "show [project_name] <tracepoint_id> [flags]"; repeated ones are left out.
-std::vector<PositionalProperty> positionalsOf(const cli::Command& command) {
-    std::vector<PositionalProperty> positionals;
-    std::vector<std::string> tokens = splitFields(command.use);
-    for (size_t i = 1; i < tokens.size(); ++i) {
-        const std::string& token = tokens[i];
-        if (token == "[flags]" || token.find("...") != std::string::npos || token.size() < 3) continue;
-        const bool required = token.front() == '<' && token.back() == '>';
-        const bool optional = token.front() == '[' && token.back() == ']';
-        if (!required && !optional) continue;
-        const std::string property = positionalPropertyName(token.substr(1, token.size() - 2));
-        // A flag of the same name says the same thing, and wins.
-        if (command.findFlag(property)) continue;
-        positionals.push_back({property, required});
-    }
-    return positionals;
-}
-
-Json flagSchema(const cli::Command& command, const cli::Flag& flag) {
+Json flagSchema(const cli::Flag& flag) {
     Json schema = Json::object();
     switch (flag.type) {
         case cli::FlagType::String:
@@ -103,21 +77,18 @@ std::string describeCommand(const cli::Command& command) {
 
 Tool dataTool(const cli::Command& command) {
     Tool tool;
-    tool.commandWords = commandWordsOf(command);
-    tool.name = join(tool.commandWords, "_");
-    tool.positionals = positionalsOf(command);
+    tool.path = pathOf(command);
+    tool.name = join(tool.path, "_");
 
     Json properties = Json::object();
     std::vector<std::string> required;
-    for (const auto& positional : tool.positionals) {
-        properties[positional.property] = Json{{"type", "string"}, {"description", describePositional(positional)}};
-        if (positional.required) required.push_back(positional.property);
+    for (const cli::Argument* argument : offeredArguments(command)) {
+        const std::string property = argumentProperty(argument->name);
+        properties[property] = Json{{"type", "string"}, {"description", describeArgument(*argument)}};
+        if (argument->presence == cli::Presence::Required) required.push_back(property);
     }
-    for (const cli::Flag* flag : command.sortedFlags()) {
-        if (!offeredAsProperty(*flag)) continue;
-        properties[flag->name] = flagSchema(command, *flag);
-        tool.flagProperties.push_back(flag->name);
-    }
+    for (const cli::Flag* flag : command.sortedFlags())
+        if (offeredAsProperty(*flag)) properties[flag->name] = flagSchema(*flag);
 
     Json annotations = Json::object();
     annotations["title"] = command.commandPath();
@@ -136,16 +107,15 @@ Tool dataTool(const cli::Command& command) {
 Tool runUrlTool() {
     Tool tool;
     tool.name = kRunUrlTool;
-    tool.commandWords = {"run"};
+    tool.path = {"run"};
     tool.profilesUrl = true;
-    tool.positionals = {{"project", false}, {"url", true}};
 
     Json properties = Json::object();
     properties["url"] = Json{{"type", "string"},
                              {"pattern", "^[Hh][Tt][Tt][Pp][Ss]?://[^\\s]+$"},
                              {"description", "The http or https address to request."}};
     properties["project"] =
-        Json{{"type", "string"}, {"description", describePositional(PositionalProperty{"project", false})}};
+        Json{{"type", "string"}, {"description", describeArgument({"project", cli::Presence::Optional, {}})}};
 
     Json annotations = Json::object();
     annotations["title"] = "quillmar run curl";
@@ -168,11 +138,27 @@ void collectDataTools(const cli::Command& command, std::vector<Tool>& tools) {
 
 }  // namespace
 
-std::string positionalPropertyName(const std::string& argument) {
+std::string argumentProperty(const std::string& argument) {
     if (argument == "project_name" || argument == "project") return "project";
     std::string name = argument;
     std::replace(name.begin(), name.end(), '-', '_');
     return name;
+}
+
+bool offeredAsProperty(const cli::Flag& flag) {
+    return !flag.hidden && flag.type != cli::FlagType::StringArray && flag.name != "help" && flag.name != "json" &&
+           flag.name != "jq";
+}
+
+std::vector<const cli::Argument*> offeredArguments(const cli::Command& command) {
+    std::vector<const cli::Argument*> offered;
+    for (const cli::Argument& argument : command.arguments) {
+        if (argument.presence == cli::Presence::Variadic) continue;
+        // A flag of the same name says the same thing, and wins.
+        if (command.findFlag(argumentProperty(argument.name))) continue;
+        offered.push_back(&argument);
+    }
+    return offered;
 }
 
 std::vector<Tool> toolCatalogue(const cli::Command& root) {

@@ -1,7 +1,7 @@
 #pragma once
 // The tools the server offers: one per command that shows data (the commands
 // with --json and --jq), named after the command path, their input schemas
-// written from the commands' own argument and flag records; and run_url.
+// written from the commands' declared arguments and flags; and run_url.
 #include <string>
 #include <vector>
 
@@ -10,27 +10,27 @@
 
 namespace quillmar::commands::mcp {
 
-// A positional argument of the command, as a property of the tool.
-struct PositionalProperty {
-    std::string property;
-    bool required = false;
-};
-
 struct Tool {
-    std::string name;                        // "trace_show"
-    std::vector<std::string> commandWords;   // {"trace", "show"}
-    std::vector<PositionalProperty> positionals;  // in the order of the use line
-    std::vector<std::string> flagProperties;      // flags offered, by name
-    bool profilesUrl = false;                 // run_url, which runs `run ... curl <url>`
-    Json definition;                          // what tools/list shows
+    std::string name;               // "trace_show"
+    std::vector<std::string> path;  // {"trace", "show"}
+    bool profilesUrl = false;       // run_url, which runs `run [project] curl <url>`
+    Json definition;                // what tools/list shows
 };
 
 inline constexpr const char* kRunUrlTool = "run_url";
 
 std::vector<Tool> toolCatalogue(const cli::Command& root);
 
-// The property name of a positional argument of a use line: "project" for
-// the project argument, otherwise its name with "_" for "-".
-std::string positionalPropertyName(const std::string& argument);
+// The property of a named argument: "project" for the project argument,
+// otherwise its name with "_" for "-".
+std::string argumentProperty(const std::string& argument);
+
+// The flags a tool offers as properties: not help, not the output switches
+// the server sets itself, no repeatable flag (no data command has one).
+bool offeredAsProperty(const cli::Flag& flag);
+
+// The named arguments a tool offers: all but a variadic one, and none that a
+// flag of the same name already offers.
+std::vector<const cli::Argument*> offeredArguments(const cli::Command& command);
 
 }  // namespace quillmar::commands::mcp
