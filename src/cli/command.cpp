@@ -134,8 +134,31 @@ bool Command::hasAlias(const std::string& word) const {
     return std::find(aliases.begin(), aliases.end(), word) != aliases.end();
 }
 
+void Command::addLazily(std::vector<std::string> words, void (*add)(Command& parent)) {
+    lazy_.push_back({std::move(words), add});
+}
+
+void Command::addLazyChildren(size_t index) const {
+    auto add = lazy_[index].add;
+    lazy_.erase(lazy_.begin() + static_cast<long>(index));
+    add(const_cast<Command&>(*this));
+}
+
+const std::vector<std::unique_ptr<Command>>& Command::children() const {
+    while (!lazy_.empty()) addLazyChildren(0);
+    return children_;
+}
+
+namespace {
+void ensureHelpFlags(Command& command) {
+    command.ensureHelpFlag();
+    for (const auto& child : command.children()) ensureHelpFlags(*child);
+}
+}  // namespace
+
 Command& Command::addCommand(std::unique_ptr<Command> child) {
     child->parent_ = this;
+    ensureHelpFlags(*child);
     children_.push_back(std::move(child));
     return *children_.back();
 }
@@ -147,6 +170,11 @@ Command& Command::addCommand(std::string use, std::string shortText) {
 Command* Command::findChild(const std::string& word) const {
     for (const auto& child : children_)
         if (child->name() == word || child->hasAlias(word)) return child.get();
+    for (size_t i = 0; i < lazy_.size(); ++i) {
+        if (std::find(lazy_[i].words.begin(), lazy_[i].words.end(), word) == lazy_[i].words.end()) continue;
+        addLazyChildren(i);
+        return findChild(word);
+    }
     return nullptr;
 }
 
@@ -227,7 +255,8 @@ void Command::ensureHelpFlag() {
 bool Command::isAvailable() const {
     if (hidden || isHelpCommand) return false;
     if (runnable()) return true;
-    return std::any_of(children_.begin(), children_.end(), [](const auto& child) { return child->isAvailable(); });
+    const auto& all = children();
+    return std::any_of(all.begin(), all.end(), [](const auto& child) { return child->isAvailable(); });
 }
 
 }  // namespace quillmar::cli

@@ -158,9 +158,14 @@ public:
     Command* parent() const { return parent_; }
     bool isRoot() const { return parent_ == nullptr; }
 
+    // Commands added only when one of `words` (their names and aliases) is
+    // looked up, or when every child is needed (help, completion, tools):
+    // a command line pays for the commands it names.
+    void addLazily(std::vector<std::string> words, void (*add)(Command& parent));
+
     Command& addCommand(std::unique_ptr<Command> child);
     Command& addCommand(std::string use, std::string shortText);
-    const std::vector<std::unique_ptr<Command>>& children() const { return children_; }
+    const std::vector<std::unique_ptr<Command>>& children() const;
     Command* findChild(const std::string& word) const;  // by name or alias
 
     Flag& addStringFlag(std::string name, char shorthand, std::string defaultValue, std::string usage);
@@ -181,8 +186,15 @@ public:
     bool isAvailable() const;
 
 private:
+    struct LazyChildren {
+        std::vector<std::string> words;
+        void (*add)(Command& parent);
+    };
+    void addLazyChildren(size_t index) const;
+
     Command* parent_ = nullptr;
-    std::vector<std::unique_ptr<Command>> children_;
+    mutable std::vector<std::unique_ptr<Command>> children_;
+    mutable std::vector<LazyChildren> lazy_;
     std::vector<std::unique_ptr<Flag>> flags_;
 };
 

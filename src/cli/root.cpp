@@ -65,20 +65,13 @@ Command& addRootCommand(Command& root, HelpGroup group, int order, std::unique_p
     return root.addCommand(std::move(command));
 }
 
-namespace {
-void ensureHelpFlags(Command& command) {
-    command.ensureHelpFlag();
-    for (const auto& child : command.children()) ensureHelpFlags(*child);
-}
-}  // namespace
-
 std::unique_ptr<Command> buildRootCommand() {
     auto root = std::make_unique<Command>("quillmar", "Quillmar Profiling CLI");
     root->longText = "Quillmar Profiling CLI";
+    root->ensureHelpFlag();
     commands::registerAllCommands(*root);
-    addHelpCommand(*root);
-    addCompletionCommand(*root);
-    ensureHelpFlags(*root);
+    root->addLazily({"help"}, [](Command& parent) { addHelpCommand(parent); });
+    root->addLazily({"completion", kCompleteCommandName}, addCompletionCommand);
     return root;
 }
 
@@ -129,9 +122,10 @@ int Execute(const std::string& versionString, int argc, char** argv) {
     int status = 0;
     try {
         programVersion = versionString;
-        auto root = buildRootCommand();
+        // The tree lives as long as the process: nothing is gained by taking it apart.
+        Command& root = *buildRootCommand().release();
         std::vector<std::string> words(argv + 1, argv + argc);
-        status = executeRootCommand(*root, words);
+        status = executeRootCommand(root, words);
     } catch (const std::exception& error) {
         printFailure(NewCommandError(ExitStatus::BadInput, error.what()));
         status = 1;

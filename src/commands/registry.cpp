@@ -11,21 +11,23 @@ void addListFilterFlags(cli::Command& command, const std::string& items) {
 }
 
 void registerAllCommands(cli::Command& root) {
-    registerCacheCommands(root);
-    registerIssueGroupCommands(root);
-    registerEventCommands(root);
-    registerImportCommand(root);
-    registerIncidentCommands(root);
-    registerInitCommand(root);
-    registerListCommand(root);
-    registerMcpCommand(root);
-    registerObservationCommands(root);
-    registerReportCommands(root);
-    registerRunCommand(root);
-    registerSkillCommands(root);
-    registerTraceCommands(root);
-    registerTracepointCommands(root);
-    registerVersionCommand(root);
+    // The names and aliases of the top-level commands each step adds (a test
+    // checks them against the tree).
+    root.addLazily({"cache"}, registerCacheCommands);
+    root.addLazily({"error", "errors", "non-fatal", "non-fatals", "slow-sql", "slow-sqls"}, registerIssueGroupCommands);
+    root.addLazily({"event", "events"}, registerEventCommands);
+    root.addLazily({"import"}, registerImportCommand);
+    root.addLazily({"incident", "incidents"}, registerIncidentCommands);
+    root.addLazily({"init"}, registerInitCommand);
+    root.addLazily({"list"}, registerListCommand);
+    root.addLazily({"mcp"}, registerMcpCommand);
+    root.addLazily({"observation", "observations"}, registerObservationCommands);
+    root.addLazily({"project", "service", "transaction"}, registerReportCommands);
+    root.addLazily({"run"}, registerRunCommand);
+    root.addLazily({"skill"}, registerSkillCommands);
+    root.addLazily({"trace"}, registerTraceCommands);
+    root.addLazily({"tracepoint", "tracepoints"}, registerTracepointCommands);
+    root.addLazily({"version"}, registerVersionCommand);
 }
 
 }  // namespace quillmar::commands
