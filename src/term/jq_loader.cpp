@@ -1,7 +1,5 @@
 #include "term/jq_loader.h"
 
-#include <dlfcn.h>
-#include <fmt/format.h>
 
 #include "util/library_symbols.h"
 
@@ -10,27 +8,24 @@
 namespace quillmar::term {
 
 Result<JqApi> loadJqLibrary(std::span<const char* const> names) {
-    if (names.empty()) return Error{"the jq library could not be loaded: no library name to try"};
-    void* library = nullptr;
+    if (names.empty()) return Error{"Cannot load libjq, which --jq needs: no library name to try"};
+    Result<void*> library = Error{""};
     const char* loadedName = nullptr;
-    std::string firstFailure;
     for (const char* name : names) {
-        library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-        if (library != nullptr) {
+        Result<void*> opened = openLibrary(name, "which --jq needs");
+        if (opened) {
+            library = opened;
             loadedName = name;
             break;
         }
-        const char* reason = dlerror();
-        if (firstFailure.empty()) firstFailure = reason != nullptr ? reason : "unknown error";
+        // Only the first name's failure is shown: the others are fallbacks
+        // that most machines lack anyway.
+        if (loadedName == nullptr && library.errorText().empty()) library = opened;
     }
-    // Only the first name's failure is shown: the others are fallbacks that
-    // most machines lack anyway.
-    if (library == nullptr) {
-        return Error{fmt::format("the jq library ({}) could not be loaded: {}", names.front(), firstFailure)};
-    }
+    if (!library) return library.error();
 
     JqApi api;
-    LibrarySymbols symbols(library);
+    LibrarySymbols symbols(library.value());
     symbols.need("jq_init", api.init);
     symbols.need("jq_set_error_cb", api.setErrorCallback);
     symbols.need("jq_compile", api.compile);
@@ -48,10 +43,7 @@ Result<JqApi> loadJqLibrary(std::span<const char* const> names) {
     symbols.need("jv_string_value", api.stringValue);
     symbols.need("jv_string_length_bytes", api.stringLength);
     symbols.need("jv_dump_string", api.dumpString);
-    if (const char* missing = symbols.missing()) {
-        dlclose(library);
-        return Error{fmt::format("the jq library ({}) cannot be used: it lacks the function {}", loadedName, missing)};
-    }
+    if (Status complete = symbols.complete(loadedName); !complete) return complete.error();
     return api;
 }
 

@@ -14,7 +14,6 @@ bool contains(std::string_view text, std::string_view part);
 std::vector<std::string> splitLines(std::string_view text);
 std::vector<std::string> splitFields(std::string_view text);  // at runs of white space
 std::string join(const std::vector<std::string>& parts, std::string_view separator);
-std::string toUpperAscii(std::string_view text);
 std::string toLowerAscii(std::string_view text);
 std::string repeat(std::string_view text, size_t count);
 

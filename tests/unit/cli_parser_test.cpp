@@ -37,7 +37,7 @@ struct Tree {
 
     ExecuteResult exec(std::vector<std::string> words) {
         seen.clear();
-        return executeCommand(root, words, [](Command&) {}, out_);
+        return executeCommand(root, words, [](Command&, term::Output&) {}, out_);
     }
 };
 
@@ -137,7 +137,7 @@ TEST(CliParser, ValueOfGroupedShorthandsNamesNoSubcommand) {
     root.addCommand("create", "create").handler = [](Invocation&) {};
     for (const auto& words : std::vector<std::vector<std::string>>{{"-ve", "create", "p"}, {"-v", "-e", "create", "p"}}) {
         root.resetFlags();
-        auto result = executeCommand(root, words, [](Command&) {}, out_);
+        auto result = executeCommand(root, words, [](Command&, term::Output&) {}, out_);
         ASSERT_FALSE(result.error) << result.error->Error();
         EXPECT_EQ(result.selected, &root);
         EXPECT_EQ(root.findFlag("environment")->stringValue, "create");
@@ -184,7 +184,7 @@ TEST(CliParser, GroupCommandsShowHelpWhateverFollows) {
     static int* counter;
     counter = &helpShown;
     for (auto words : std::vector<std::vector<std::string>>{{}, {"foo"}, {"tracepoint", "foo"}, {"run", "-h"}}) {
-        auto result = executeCommand(tree.root, words, [](Command&) { ++*counter; }, tree.out_);
+        auto result = executeCommand(tree.root, words, [](Command&, term::Output&) { ++*counter; }, tree.out_);
         EXPECT_FALSE(result.error);
     }
     EXPECT_EQ(helpShown, 4);

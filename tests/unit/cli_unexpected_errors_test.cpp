@@ -26,7 +26,7 @@ TEST(CliUnexpectedErrors, AnyExceptionBecomesACommandError) {
         Command root{"quillmar", "root"};
         Command& show = root.addCommand("show", "show");
         show.handler = [&c](Invocation&) { c.fail(); };
-        auto result = executeCommand(root, {"show"}, [](Command&) {}, out_);
+        auto result = executeCommand(root, {"show"}, [](Command&, term::Output&) {}, out_);
         ASSERT_TRUE(result.error.has_value()) << c.message;
         EXPECT_EQ(result.error->ExitStatus(), 1);
         EXPECT_FALSE(result.error->Usage());

@@ -12,7 +12,7 @@ TEST(JqLoader, MissingLibraryNamesTheFirstChoiceAndWhy) {
     auto api = loadJqLibrary(names);
     ASSERT_FALSE(api.ok());
     const std::string& text = api.errorText();
-    EXPECT_EQ(text.rfind("the jq library (libquillmar-no-such-jq.so.1) could not be loaded: libquillmar-no-such-jq.so.1: ", 0),
+    EXPECT_EQ(text.rfind("Cannot load libquillmar-no-such-jq.so.1, which --jq needs: libquillmar-no-such-jq.so.1: ", 0),
               0u)
         << text;
 }
@@ -29,7 +29,7 @@ TEST(JqLoader, LibraryWithoutJqsFunctionsIsRefused) {
     const char* const names[] = {"libz.so.1"};
     auto api = loadJqLibrary(names);
     ASSERT_FALSE(api.ok());
-    EXPECT_EQ(api.errorText(), "the jq library (libz.so.1) cannot be used: it lacks the function jq_init");
+    EXPECT_EQ(api.errorText(), "Cannot use libz.so.1: it lacks the function jq_init");
 }
 
 }  // namespace
