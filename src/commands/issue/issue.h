@@ -1,38 +1,47 @@
 #pragma once
-// The list and show flows shared by the error, non-fatal and slow SQL commands.
+// `error`, `non-fatal` and `slow-sql` list and show: their options and run
+// functions. The three families share one list and one show flow; a family
+// only fixes its kind, presentation record and not-found noun.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "backend/issue_records.h"
-#include "cli/command.h"
+#include "cli/context.h"
+#include "cli/view.h"
 #include "commands/issue/rendering.h"
-#include "term/output.h"
 #include "commands/layers.h"
 
 namespace quillmar::commands {
 
-// The flag values of a list command.
 struct IssueListOptions {
+    std::string project;
     std::string environment;
     std::string service;
     std::string status;
     int64_t page = 1;
     std::string transaction;  // decimal ID as typed; empty: no filter
-    std::string level;        // non-fatals only, already normalised
+    std::string level;        // non-fatals only
 };
 
-// Validates the flags, loads the settings, resolves the project from the
-// optional argument, fetches one page and renders it (or its --json document). Throws CommandError.
-void listIssues(cli::Invocation& invocation, const IssueKind& kind, const issueRendering& rendering,
-                const IssueListOptions& options);
+// Reads the transaction filter, loads the settings, resolves the project and
+// fetches one page of groups of `kind`. Throws CommandError.
+cli::ViewPtr listIssues(const IssueListOptions& options, const IssueKind& kind, const issueRendering& rendering);
+cli::ViewPtr listErrors(const IssueListOptions& options, cli::Context& context);
+// The level "deprecation" is asked for as "deprecated".
+cli::ViewPtr listNonFatals(const IssueListOptions& options, cli::Context& context);
+cli::ViewPtr listSlowSQLs(const IssueListOptions& options, cli::Context& context);
 
-// "[project_name] <id>": fetches and renders one group; a missing group (or
-// one of another kind) is "<notFoundLabel> "<id>" was not found for project "<p>"."
-void showIssue(cli::Invocation& invocation, const IssueKind& kind, const issueRendering& rendering,
-               const std::string& notFoundLabel);
+struct IssueShowOptions {
+    std::string project;
+    std::string id;
+};
 
-// "deprecation" is accepted for "deprecated"; throws for anything but the levels.
-std::string normalizeNonFatalLevel(const std::string& level);
+// Fetches one group; a missing group (or one of another kind) is
+// "<notFoundLabel> "<id>" was not found for project "<p>"."
+cli::ViewPtr showIssue(const IssueShowOptions& options, const IssueKind& kind, const issueRendering& rendering,
+                       const std::string& notFoundLabel);
+cli::ViewPtr showError(const IssueShowOptions& options, cli::Context& context);
+cli::ViewPtr showNonFatal(const IssueShowOptions& options, cli::Context& context);
+cli::ViewPtr showSlowSQL(const IssueShowOptions& options, cli::Context& context);
 
 }  // namespace quillmar::commands

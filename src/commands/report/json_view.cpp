@@ -1,6 +1,6 @@
 #include "commands/report/json_view.h"
 
-#include "commands/issue/json_view.h"
+#include "commands/issue/list_view.h"
 
 #include "commands/event/view.h"
 #include "commands/incident/follow_ups.h"
