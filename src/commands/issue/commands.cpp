@@ -1,6 +1,6 @@
 // `quillmar error`, `non-fatal` and `slow-sql`: list and show issue groups.
-// The three families share one implementation; a family only fixes its
-// kind, presentation record, words and help texts.
+// The three families share one declaration and one implementation; a family
+// only fixes its words, help texts and run functions (issue.h).
 #include <memory>
 #include <string>
 
@@ -60,10 +60,12 @@ std::unique_ptr<cli::Command> newListCommand(const IssueFamily& family, ListRun 
                  "Environment to list " + family.plural + " for. Defaults to the project's configured environment.");
     declare.flag(&IssueListOptions::service, "service", 's', "__all",
                  "Service to list " + family.plural + " for. Defaults to all services.");
-    declare.flag(&IssueListOptions::status, "status", 0, "open", family.statusNoun + " status: open, resolved, ignored, or all.")
+    declare.flag(&IssueListOptions::status, "status", 0, "open",
+                 family.statusNoun + " status: open, resolved, ignored, or all.")
         .oneOf({"open", "resolved", "ignored", "all"}, "--status must be one of open, resolved, ignored, or all");
     declarePage(declare);
-    declare.flag(&IssueListOptions::transaction, "transaction", 0, "", "Transaction ID to filter " + family.plural + " by.");
+    declare.flag(&IssueListOptions::transaction, "transaction", 0, "",
+                 "Transaction ID to filter " + family.plural + " by.");
     declare.json();
     declare.run(run);
     return list;

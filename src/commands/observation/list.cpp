@@ -11,7 +11,8 @@ cli::ViewPtr listObservations(const ObservationListOptions& options, cli::Contex
 
     // The flags name the service and environment when the backend does not know them.
     const AskedFor asked{.project = project.name, .service = options.service, .environment = options.environment};
-    const ObservationQuery query{.Service = options.service, .Environment = options.environment, .Status = options.status};
+    const ObservationQuery query{
+        .Service = options.service, .Environment = options.environment, .Status = options.status};
     auto list = FetchObservations(settings, project.application, query);
     if (!list) throw backendFailure(list.error(), asked);
     return observationListView(std::move(*list));
