@@ -263,6 +263,24 @@ TEST(IssueList, InvalidFlagsFailBeforeAnyRequest) {
     EXPECT_NE(extra.err.find("USAGE"), std::string::npos) << extra.err;
 }
 
+// The allowed values are declared on the flags, for help, completion and tool schemas.
+TEST(IssueList, HelpJsonNamesTheAllowedValues) {
+    TestEnv env;
+    for (const std::string family : {"error", "non-fatal", "slow-sql"}) {
+        nlohmann::json doc = jsonOutput(env.run({"help", "--json", family, "list"}));
+        std::map<std::string, nlohmann::json> flags;
+        for (const auto& flag : doc["commands"][0]["flags"]) flags[flag["name"]] = flag;
+        EXPECT_EQ(flags["status"]["values"], nlohmann::json({"open", "resolved", "ignored", "all"})) << family;
+        EXPECT_EQ(flags["page"]["minimum"], 1) << family;
+        EXPECT_FALSE(flags["transaction"].contains("values")) << family;
+        if (family == "non-fatal") {
+            EXPECT_EQ(flags["level"]["values"], nlohmann::json({"warning", "notice", "deprecated", "deprecation"}));
+        } else {
+            EXPECT_EQ(flags.count("level"), 0u) << family;
+        }
+    }
+}
+
 TEST(IssueList, ProjectAndBackendFailures) {
     struct Case {
         int httpStatus;

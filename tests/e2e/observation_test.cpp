@@ -224,6 +224,15 @@ TEST_F(ObservationCommand, StatusFlagIsCheckedBeforeAnyFileOrRequest) {
     EXPECT_TRUE(backend.requests().empty());
 }
 
+TEST_F(ObservationCommand, HelpJsonNamesTheAllowedStatuses) {
+    json doc = jsonOutput(env.run({"help", "--json", "observation", "list"}));
+    json status;
+    for (const auto& flag : doc["commands"][0]["flags"])
+        if (flag["name"] == "status") status = flag;
+    EXPECT_EQ(status["default"], "open");
+    EXPECT_EQ(status["values"], json({"open", "ignored", "all"}));
+}
+
 TEST_F(ObservationCommand, ListFailures) {
     struct Case {
         int httpStatus;

@@ -1,8 +1,11 @@
 // Texts of the issue views: query times, type labels and follow-up commands.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "commands/issue/format.h"
+#include "commands/issue/list_view.h"
 #include "commands/issue/rendering.h"
+#include "term_env_guard.h"
 
 using namespace quillmar::backend;
 using namespace quillmar::term;
@@ -75,28 +78,60 @@ TEST(IssueFormat, ErrorTypeLabel) {
     }
 }
 
-TEST(IssueFormat, ShowCommandPutsDashedIdsAfterEndOfFlags) {
-    EXPECT_EQ(errorRendering.ShowCommand("acme/shop", "abc/12"), "quillmar error show acme/shop abc/12");
-    EXPECT_EQ(slowSQLRendering.ShowCommand("acme/shop", "-x y"), "quillmar slow-sql show acme/shop -- '-x y'");
-    EXPECT_EQ(nonFatalRendering.ShowCommand("acme/it's", ""), "quillmar non-fatal show 'acme/it'\"'\"'s' ''");
-}
+// The follow-up commands under a list page, as printed and as the document's
+// words: a dashed ID after the end of flags, the applied filters (whole
+// words quoted) on the next page, the default "__all" service left out.
+TEST(IssueListView, FollowUpsOfAPage) {
+    testing::EnvGuard env;
+    env.colorsOff();
+    struct Case {
+        IssueList list;
+        const issueRendering& rendering;
+        std::string printed;  // from the page line on
+        nlohmann::json words;
+    };
+    const auto page = [](std::string project, std::string service, IssuePagination pagination) {
+        IssueList list;
+        list.Project = std::move(project);
+        list.Service = std::move(service);
+        list.Pagination = pagination;
+        return list;
+    };
+    IssueList filtered = page("acme/it's", "web", {2, 3, 41});
+    filtered.Environment = "prod eu";
+    filtered.Status = "open";
+    filtered.Level = "warning";
+    filtered.TransactionID = 7;
+    filtered.Issues.resize(1);
+    filtered.Issues[0].ID = "-x y";
+    const Case cases[] = {
+        {filtered, nonFatalRendering,
+         "Page 2 of 3 · 41 non-fatal groups\n"
+         "Inspect a non-fatal: quillmar non-fatal show 'acme/it'\"'\"'s' -- '-x y'\n"
+         "Next page: quillmar non-fatal list 'acme/it'\"'\"'s' '--environment=prod eu' --service=web --transaction=7 "
+         "--level=warning --status=open --page=3\n\n",
+         {{"quillmar", "non-fatal", "show", "acme/it's", "--", "-x y"},
+          {"quillmar", "non-fatal", "list", "acme/it's", "--environment=prod eu", "--service=web", "--transaction=7",
+           "--level=warning", "--status=open", "--page=3"}}},
+        {page("acme/shop", "__all", {1, 2, 30}), errorRendering,
+         "Page 1 of 2 · 30 error groups\n"
+         "Next page: quillmar error list acme/shop --page=2\n\n",
+         {{"quillmar", "error", "list", "acme/shop", "--page=2"}}},
+        {page("acme/shop", "", {3, 3, 1}), slowSQLRendering, "Page 3 of 3 · 1 slow SQL groups\n\n",
+         nlohmann::json::array()},
+    };
+    for (const auto& c : cases) {
+        Output out;
+        renderIssueList(out, c.list, c.rendering);
+        const std::string text = out.take();
+        const size_t pageLine = text.find("Page ");
+        ASSERT_NE(pageLine, std::string::npos) << text;
+        EXPECT_EQ(text.substr(pageLine), c.printed);
 
-TEST(IssueFormat, NextPageCommandKeepsTheAppliedFilters) {
-    IssueList list;
-    list.Project = "acme/shop";
-    list.Environment = "prod eu";
-    list.Service = "web";
-    list.TransactionID = 7;
-    list.Level = "warning";
-    list.Status = "open";
-    EXPECT_EQ(nonFatalRendering.NextPageCommand(list, 3),
-              "quillmar non-fatal list acme/shop '--environment=prod eu' --service=web --transaction=7 "
-              "--level=warning --status=open --page=3");
-
-    IssueList plain;
-    plain.Project = "acme/shop";
-    plain.Service = "__all";
-    EXPECT_EQ(errorRendering.NextPageCommand(plain, 2), "quillmar error list acme/shop --page=2");
+        JsonDocument doc;
+        writeIssueListJson(doc, c.list, c.rendering);
+        EXPECT_EQ(nlohmann::json::parse(doc.finish())["followUps"], c.words) << c.printed;
+    }
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // `quillmar error`, `non-fatal` and `slow-sql`: list and show issue groups.
-// The three families share one implementation; a family only fixes its
-// kind, presentation record, words and help texts.
+// The three families share one declaration and one implementation; a family
+// only fixes its words, help texts and run functions (issue.h).
 #include <memory>
-#include "commands/layers.h"
 #include <string>
 
-#include "cli/json_output.h"
+#include "cli/declare.h"
 #include "cli/root.h"
-#include "commands/issue/handlers.h"
+#include "commands/issue/issue.h"
 #include "commands/registry.h"
+#include "commands/shared_flags.h"
 
 namespace quillmar::commands {
 
@@ -29,31 +29,8 @@ struct IssueFamily {
     int helpOrder = 0;  // place in the root help
 };
 
-IssueListOptions readListOptions(const cli::Invocation& inv, bool hasLevel) {
-    IssueListOptions options;
-    // The level is checked before anything else.
-    if (hasLevel) options.level = normalizeNonFatalLevel(inv.flagString("level"));
-    options.environment = inv.flagString("environment");
-    options.service = inv.flagString("service");
-    options.status = inv.flagString("status");
-    options.page = inv.flagInt("page");
-    options.transaction = inv.flagString("transaction");
-    return options;
-}
-
-void listErrors(cli::Invocation& inv) {
-    listIssues(inv, kIssueKindError, errorRendering, readListOptions(inv, false));
-}
-void listNonFatals(cli::Invocation& inv) {
-    listIssues(inv, kIssueKindNonFatals, nonFatalRendering, readListOptions(inv, true));
-}
-void listSlowSQLs(cli::Invocation& inv) {
-    listIssues(inv, kIssueKindSlowSQL, slowSQLRendering, readListOptions(inv, false));
-}
-
-void showError(cli::Invocation& inv) { showIssue(inv, kIssueKindError, errorRendering, "Error"); }
-void showNonFatal(cli::Invocation& inv) { showIssue(inv, kIssueKindNonFatals, nonFatalRendering, "Non-fatal"); }
-void showSlowSQL(cli::Invocation& inv) { showIssue(inv, kIssueKindSlowSQL, slowSQLRendering, "Slow SQL"); }
+using ListRun = cli::ViewPtr (*)(const IssueListOptions&, cli::Context&);
+using ShowRun = cli::ViewPtr (*)(const IssueShowOptions&, cli::Context&);
 
 std::string listExamples(const IssueFamily& family) {
     const std::string call = "quillmar " + family.command + " list acme/myproject42";
@@ -63,7 +40,7 @@ std::string listExamples(const IssueFamily& family) {
     return examples + call + " --status=resolved --page=2";
 }
 
-std::unique_ptr<cli::Command> newListCommand(const IssueFamily& family, cli::Handler handler) {
+std::unique_ptr<cli::Command> newListCommand(const IssueFamily& family, ListRun run) {
     auto list = std::make_unique<cli::Command>("list [project_name]", family.listShort);
     list->longText = family.listSummary +
                      "\n\n"
@@ -72,22 +49,29 @@ std::unique_ptr<cli::Command> newListCommand(const IssueFamily& family, cli::Han
                      "one transaction. Without project_name, the configured repository or global\n"
                      "default project is used.";
     list->example = listExamples(family);
-    list->args = cli::ArgsRule::atMost(1);
-    list->handler = std::move(handler);
-    cli::addJsonFlags(*list);
-    list->addStringFlag("environment", 'e', "",
-                        "Environment to list " + family.plural +
-                            " for. Defaults to the project's configured environment.");
-    list->addStringFlag("service", 's', "__all",
-                        "Service to list " + family.plural + " for. Defaults to all services.");
-    list->addStringFlag("status", 0, "open", family.statusNoun + " status: open, resolved, ignored, or all.");
-    list->addIntFlag("page", 0, 1, "Result page (1 or greater).");
-    list->addStringFlag("transaction", 0, "", "Transaction ID to filter " + family.plural + " by.");
-    if (family.hasLevel) list->addStringFlag("level", 0, "", "Non-fatal level: warning, notice, or deprecated.");
+    cli::Declare<IssueListOptions> declare(*list);
+    declare.argument(&IssueListOptions::project, "project_name", cli::Presence::Optional);
+    // Declared first: the level is checked before any other flag.
+    if (family.hasLevel)
+        declare.flag(&IssueListOptions::level, "level", 0, "", "Non-fatal level: warning, notice, or deprecated.")
+            .oneOf({"warning", "notice", "deprecated", "deprecation"},
+                   "--level must be one of warning, notice, deprecated, or deprecation");
+    declare.flag(&IssueListOptions::environment, "environment", 'e', "",
+                 "Environment to list " + family.plural + " for. Defaults to the project's configured environment.");
+    declare.flag(&IssueListOptions::service, "service", 's', "__all",
+                 "Service to list " + family.plural + " for. Defaults to all services.");
+    declare.flag(&IssueListOptions::status, "status", 0, "open",
+                 family.statusNoun + " status: open, resolved, ignored, or all.")
+        .oneOf({"open", "resolved", "ignored", "all"}, "--status must be one of open, resolved, ignored, or all");
+    declarePage(declare);
+    declare.flag(&IssueListOptions::transaction, "transaction", 0, "",
+                 "Transaction ID to filter " + family.plural + " by.");
+    declare.json();
+    declare.run(run);
     return list;
 }
 
-std::unique_ptr<cli::Command> newShowCommand(const IssueFamily& family, cli::Handler handler) {
+std::unique_ptr<cli::Command> newShowCommand(const IssueFamily& family, ShowRun run) {
     auto show = std::make_unique<cli::Command>("show [project_name] <" + family.idPlaceholder + ">", family.showShort);
     show->longText = "Show the aggregate group data and the latest occurrence across all environments\n"
                      "and services: its " + family.showSubject + ", stack trace, transaction and context annotations.\n"
@@ -97,13 +81,15 @@ std::unique_ptr<cli::Command> newShowCommand(const IssueFamily& family, cli::Han
                      "Without project_name, the configured repository or global default project is\n"
                      "used. IDs are opaque and may contain slashes.";
     show->example = "quillmar " + family.command + " show acme/myproject42 " + family.exampleID;
-    show->args = cli::ArgsRule::range(1, 2);
-    show->handler = std::move(handler);
-    cli::addJsonFlags(*show);
+    cli::Declare<IssueShowOptions> declare(*show);
+    declare.argument(&IssueShowOptions::project, "project_name", cli::Presence::Optional);
+    declare.argument(&IssueShowOptions::id, family.idPlaceholder, cli::Presence::Required);
+    declare.json();
+    declare.run(run);
     return show;
 }
 
-void registerFamily(cli::Command& root, const IssueFamily& family, cli::Handler list, cli::Handler show) {
+void registerFamily(cli::Command& root, const IssueFamily& family, ListRun list, ShowRun show) {
     auto group = std::make_unique<cli::Command>(family.command, family.groupShort);
     group->aliases = {family.alias};
     group->longText = family.groupSummary +
@@ -111,8 +97,8 @@ void registerFamily(cli::Command& root, const IssueFamily& family, cli::Handler 
                       "Inspection is read-only. When listing, the environment and service filters\n"
                       "default to the selected project's configured environment and all services.";
     group->args = cli::ArgsRule::any();
-    group->addCommand(newListCommand(family, std::move(list)));
-    group->addCommand(newShowCommand(family, std::move(show)));
+    group->addCommand(newListCommand(family, list));
+    group->addCommand(newShowCommand(family, show));
     cli::addRootCommand(root, cli::HelpGroup::Core, family.helpOrder, std::move(group));
 }
 

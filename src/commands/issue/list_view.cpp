@@ -1,11 +1,10 @@
 #include "commands/issue/list_view.h"
-#include "commands/layers.h"
-
-#include <cstdio>
 
 #include <fmt/format.h>
 
+#include "commands/issue/follow_ups.h"
 #include "commands/issue/format.h"
+#include "commands/issue/group_json.h"
 #include "commands/issue/text.h"
 #include "term/fields.h"
 #include "term/formats.h"
@@ -23,8 +22,13 @@ void printItemField(Output& out, std::string_view label, std::string_view value)
     printIssueField(out, kItemIndent, label, kItemLabelWidth, value);
 }
 
-
 }  // namespace
+
+cli::ViewPtr issueListView(IssueList list, const issueRendering& rendering) {
+    return cli::makeView(
+        std::move(list), [&rendering](Output& out, const IssueList& shown) { renderIssueList(out, shown, rendering); },
+        [&rendering](JsonDocument& doc, const IssueList& shown) { writeIssueListJson(doc, shown, rendering); });
+}
 
 void renderIssueListMessage(Output& out, std::string_view message, std::string_view label) {
     std::vector<std::string> lines = issueTextLines(message);
@@ -69,8 +73,46 @@ void renderIssueList(Output& out, const IssueList& result, const issueRendering&
     const IssuePagination& pagination = result.Pagination;
     out.dimLine(fmt::format("Page {} of {} · {} {} groups", pagination.Page, pagination.TotalPages,
                              formatProjectRequestCount(pagination.TotalItems), rendering.Singular));
-    printFollowUps(out, rendering.ListFollowUps(result), FlagQuoting::WholeWord);
+    printFollowUps(out, issueListFollowUps(result, rendering), FlagQuoting::WholeWord);
     out.write("\n");
+}
+
+void writeIssueListJson(JsonDocument& doc, const IssueList& list, const issueRendering& rendering) {
+    wire::Writer& writer = doc.writer();
+    writeIssueMember(writer, "project", list.Project);
+    writeIssueMember(writer, "environment", list.Environment);
+    writeIssueMember(writer, "service", list.Service);
+    writeIssueMember(writer, "status", list.Status);
+    writeTextOrNull(writer, "level", list.Level);
+    writer.key("transaction");
+    if (list.TransactionID > 0) {
+        writer.beginObject();
+        writeIssueMember(writer, "id", list.TransactionID);
+        writeIssueMember(writer, "name", list.TransactionName);
+        writer.endObject();
+    } else {
+        writer.null();
+    }
+    writeIssueMember(writer, "page", list.Pagination.Page);
+    writeIssueMember(writer, "totalPages", list.Pagination.TotalPages);
+    writeIssueMember(writer, "totalItems", list.Pagination.TotalItems);
+    writer.key(rendering.JsonItemsKey);
+    writer.beginArray();
+    for (const auto& issue : list.Issues) {
+        writer.beginObject();
+        writeIssueSummaryMembers(writer, issue);
+        if (issue.Kind == kIssueKindSlowSQL)
+            writeIssueQueryTimeMember(writer, slowSQLDurationMicroseconds(issue.Annotations));
+        writer.endObject();
+    }
+    writer.endArray();
+    doc.commands("followUps", followUpWords(issueListFollowUps(list, rendering)));
+}
+
+void writeIssueSummaryJson(wire::Writer& writer, const IssueSummary& issue) {
+    writer.beginObject();
+    writeIssueSummaryMembers(writer, issue);
+    writer.endObject();
 }
 
 }  // namespace quillmar::commands

@@ -1,15 +1,19 @@
 #pragma once
-// The list view of issue groups: a header, numbered group items and the
-// pagination and follow-up hints.
+// The list of issue groups: as text (a header, numbered group items and the
+// pagination and follow-up hints) and as the --json document.
 #include <cstddef>
 #include <string_view>
 
-#include "term/output.h"
 #include "backend/issue_records.h"
+#include "cli/view.h"
 #include "commands/issue/rendering.h"
 #include "commands/layers.h"
+#include "term/json_document.h"
+#include "term/output.h"
 
 namespace quillmar::commands {
+
+cli::ViewPtr issueListView(IssueList list, const issueRendering& rendering);
 
 void renderIssueList(Output& out, const IssueList& result, const issueRendering& rendering);
 
@@ -21,5 +25,11 @@ void renderIssueListMessage(Output& out, std::string_view message, std::string_v
 
 // The "Query time" line of slow SQL items.
 void renderSlowSQLListExtra(Output& out, const IssueSummary& issue);
+
+void writeIssueListJson(JsonDocument& doc, const IssueList& list, const issueRendering& rendering);
+
+// One group as an object with the members the list writes (the transaction
+// report lists groups too).
+void writeIssueSummaryJson(wire::Writer& writer, const IssueSummary& issue);
 
 }  // namespace quillmar::commands

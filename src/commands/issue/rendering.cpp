@@ -1,13 +1,10 @@
 #include "commands/issue/rendering.h"
-#include "commands/layers.h"
 
 #include <array>
-#include <vector>
 
-#include "commands/issue/detail_view.h"
 #include "commands/issue/format.h"
 #include "commands/issue/list_view.h"
-#include "util/strings.h"
+#include "commands/issue/show_view.h"
 
 namespace quillmar::commands {
 
@@ -17,45 +14,6 @@ std::string errorTypeLabel(const IssueSummary& issue) {
         return issue.Type + " (" + issue.ExceptionType + ")";
     }
     return issue.Type;
-}
-
-CommandWords issueRendering::ShowWords(const std::string& project, const std::string& id) const {
-    CommandWords words{"quillmar", std::string(Command), "show", project};
-    if (startsWith(id, "-")) words.push_back("--");
-    words.push_back(id);
-    return words;
-}
-
-std::string issueRendering::ShowCommand(const std::string& project, const std::string& id) const {
-    return quotedCommandLine(ShowWords(project, id), FlagQuoting::WholeWord);
-}
-
-CommandWords issueRendering::NextPageWords(const IssueList& result, int64_t page) const {
-    CommandWords words{"quillmar", std::string(Command), "list", result.Project};
-    if (!result.Environment.empty()) words.push_back("--environment=" + result.Environment);
-    if (!result.Service.empty() && result.Service != "__all") words.push_back("--service=" + result.Service);
-    if (result.TransactionID > 0) words.push_back("--transaction=" + std::to_string(result.TransactionID));
-    if (!result.Level.empty()) words.push_back("--level=" + result.Level);
-    if (!result.Status.empty()) words.push_back("--status=" + result.Status);
-    words.push_back("--page=" + std::to_string(page));
-    return words;
-}
-
-std::string issueRendering::NextPageCommand(const IssueList& result, int64_t page) const {
-    return quotedCommandLine(NextPageWords(result, page), FlagQuoting::WholeWord);
-}
-
-std::vector<FollowUp> issueRendering::ListFollowUps(const IssueList& result) const {
-    std::vector<FollowUp> followUps;
-    if (!result.Issues.empty()) {
-        followUps.push_back({"Inspect " + std::string(Article) + " " + std::string(Singular),
-                             ShowWords(result.Project, result.Issues.front().ID)});
-    }
-    const IssuePagination& pagination = result.Pagination;
-    if (pagination.Page < pagination.TotalPages) {
-        followUps.push_back({"Next page", NextPageWords(result, pagination.Page + 1)});
-    }
-    return followUps;
 }
 
 namespace {

@@ -4,12 +4,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "backend/issue_records.h"
-#include "commands/follow_ups.h"
-#include "term/output.h"
 #include "commands/layers.h"
+#include "term/output.h"
 
 namespace quillmar::commands {
 
@@ -31,15 +29,6 @@ struct issueRendering {
     void (*RenderHeaderExtra)(Output& out, const IssueDetails& details) = nullptr;               // may be null
     void (*RenderOccurrence)(Output& out, const IssueOccurrence& occurrence) = nullptr;
     std::span<const std::string_view> HiddenAnnotations;  // left out of the detail view's context
-
-    // "quillmar <command> show <project> <id>", with "--" before an ID that starts with "-".
-    CommandWords ShowWords(const std::string& project, const std::string& id) const;
-    std::string ShowCommand(const std::string& project, const std::string& id) const;
-    // The list command for `page` with the filters the backend applied.
-    CommandWords NextPageWords(const IssueList& result, int64_t page) const;
-    std::string NextPageCommand(const IssueList& result, int64_t page) const;
-    // What the list page suggests: inspecting its first group, the next page.
-    std::vector<FollowUp> ListFollowUps(const IssueList& result) const;
 };
 
 extern const issueRendering errorRendering;

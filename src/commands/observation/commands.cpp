@@ -1,9 +1,9 @@
 // The read-only `observation` command group.
-#include "cli/json_output.h"
+#include "cli/declare.h"
 #include "cli/root.h"
-#include "commands/layers.h"
-#include "commands/observation/handlers.h"
+#include "commands/observation/observation.h"
 #include "commands/registry.h"
+#include "commands/shared_flags.h"
 
 namespace quillmar::commands {
 
@@ -21,11 +21,13 @@ std::unique_ptr<cli::Command> observationListCommandDefinition() {
         "quillmar observation list acme/myproject42\n"
         "quillmar observation list acme/myproject42 --environment=production --service=web\n"
         "quillmar observation list acme/myproject42 --status=all";
-    command->args = cli::ArgsRule::atMost(1);
-    addListFilterFlags(*command, "observations");
-    command->addStringFlag("status", 0, "open", "Observation status: open, ignored, or all.");
-    cli::addJsonFlags(*command);
-    command->handler = listObservations;
+    cli::Declare<ObservationListOptions> declare(*command);
+    declare.argument(&ObservationListOptions::project, "project_name", cli::Presence::Optional);
+    declareListFilters(declare, "observations");
+    declare.flag(&ObservationListOptions::status, "status", 0, "open", "Observation status: open, ignored, or all.")
+        .oneOf({"open", "ignored", "all"}, "--status must be one of open, ignored, or all");
+    declare.json();
+    declare.run(listObservations);
     return command;
 }
 
@@ -42,14 +44,15 @@ std::unique_ptr<cli::Command> observationShowCommandDefinition() {
     command->example =
         "quillmar observation show acme/myproject42 opcache_low_memory\n"
         "quillmar observation show acme/myproject42 bottleneck_slow_sql --environment=production --service=web";
-    command->args = cli::ArgsRule::range(1, 2);
-    command->addStringFlag(
-        "environment", 'e', "",
-        "Environment containing the observation. Defaults to the project's configured environment.");
-    command->addStringFlag("service", 's', "",
-                           "Service containing the observation. Defaults to the project's configured service.");
-    cli::addJsonFlags(*command);
-    command->handler = showObservation;
+    cli::Declare<ObservationShowOptions> declare(*command);
+    declare.argument(&ObservationShowOptions::project, "project_name", cli::Presence::Optional);
+    declare.argument(&ObservationShowOptions::id, "observation_id", cli::Presence::Required);
+    declare.flag(&ObservationShowOptions::environment, "environment", 'e', "",
+                 "Environment containing the observation. Defaults to the project's configured environment.");
+    declare.flag(&ObservationShowOptions::service, "service", 's', "",
+                 "Service containing the observation. Defaults to the project's configured service.");
+    declare.json();
+    declare.run(showObservation);
     return command;
 }
 

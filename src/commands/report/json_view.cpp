@@ -1,10 +1,10 @@
 #include "commands/report/json_view.h"
 
-#include "commands/issue/json_view.h"
+#include "commands/issue/list_view.h"
 
 #include "commands/event/view.h"
 #include "commands/incident/follow_ups.h"
-#include "commands/observation/followups.h"
+#include "commands/observation/follow_ups.h"
 #include "commands/report/project_view.h"
 #include "commands/report/service_view.h"
 #include "commands/report/transaction_view.h"

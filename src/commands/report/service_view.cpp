@@ -7,7 +7,7 @@
 
 #include "commands/event/view.h"
 #include "commands/incident/follow_ups.h"
-#include "commands/observation/followups.h"
+#include "commands/observation/follow_ups.h"
 #include "commands/report/format.h"
 #include "commands/trace/summary.h"
 #include "term/fields.h"

@@ -1,18 +1,19 @@
 #pragma once
-// The observation list and the observation detail view (stdout).
+// The observation list: as text and as the --json document.
 #include <cstddef>
-#include <vector>
 
-#include "term/output.h"
 #include "backend/observation_records.h"
+#include "cli/view.h"
 #include "commands/layers.h"
+#include "term/json_document.h"
+#include "term/output.h"
 
 namespace quillmar::commands {
 
+cli::ViewPtr observationListView(ObservationList list);
+
 void renderObservationList(Output& out, const ObservationList& list);
 void renderObservation(Output& out, size_t position, const Observation& observation);
-void renderObservationDetails(Output& out, const ObservationDetails& details);
-// The table of the recent traces of a bottleneck.
-void renderObservationTraces(Output& out, const std::vector<ObservationTrace>& traces);
+void writeObservationListJson(JsonDocument& doc, const ObservationList& list);
 
 }  // namespace quillmar::commands

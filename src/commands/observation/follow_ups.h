@@ -19,12 +19,9 @@ std::string observationCommand(const std::string& project, const std::string& se
 // an id beginning with "-" goes last, after "--", so it is not read as a flag.
 CommandWords observationShowWords(const std::string& project, const std::string& id, const std::string& service,
                                   const std::string& environment);
-std::string observationShowCommand(const std::string& project, const std::string& id, const std::string& service,
-                                   const std::string& environment);
 
 // quillmar trace show -- <trace id>
 CommandWords observationTraceWords(const std::string& traceId);
-std::string observationTraceCommand(const std::string& traceId);
 
 // What the list suggests: inspecting its first observation.
 std::vector<FollowUp> observationListFollowUps(const ObservationList& list);

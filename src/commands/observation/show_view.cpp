@@ -1,12 +1,8 @@
-#include "commands/observation/views.h"
-#include "commands/layers.h"
+#include "commands/observation/show_view.h"
 
-#include <cstdio>
 #include <fmt/format.h>
-#include <string>
 
-#include "backend/observations.h"
-#include "commands/observation/followups.h"
+#include "commands/observation/follow_ups.h"
 #include "commands/observation/format.h"
 #include "term/fields.h"
 #include "term/formats.h"
@@ -17,8 +13,6 @@
 namespace quillmar::commands {
 
 namespace {
-
-
 
 // Every line of the text, the one after a final line break too.
 std::vector<std::string> descriptionLines(const std::string& description) {
@@ -67,39 +61,8 @@ void renderObservationOrigins(Output& out, const ObservationDetails& details) {
 
 }  // namespace
 
-void renderObservationList(Output& out, const ObservationList& list) {
-    printCommandTitle(out, "Quillmar Observations");
-    out.dimLine("Project: " + list.Project);
-    out.dimLine("Environment: " + list.Environment);
-    out.dimLine("Service: " + list.Service);
-    out.dimLine("Status: " + list.Status);
-    printCommandSectionTitle(out, fmt::format("OBSERVATIONS ({})", list.Observations.size()));
-    if (list.Observations.empty()) out.dimLine("No observations matched these filters.");
-    for (size_t i = 0; i < list.Observations.size(); ++i) renderObservation(out, i + 1, list.Observations[i]);
-
-    out.line("");
-    out.dimLine(formatObservationCounts(Counts(list)));
-    printFollowUps(out, observationListFollowUps(list), FlagQuoting::ValueOnly);
-    if (!list.URL.empty()) out.dimLine("Observation screen: " + terminalURL(list.URL));
-    out.line("");
-}
-
-void renderObservation(Output& out, size_t position, const Observation& observation) {
-    out.line(terminalBold(fmt::format("{}. {}", position, observation.Label)));
-    std::vector<IssueField> fields{
-        {"Severity", observation.Severity},
-        {"Type", observation.Type},
-        {"Category", observationValueOrNotAvailable(observation.Category)},
-        {"Source", observationValueOrNotAvailable(observation.Source)},
-    };
-    if (observation.OriginCount > 0)
-        fields.push_back({"Affected origins", formatProjectRequestCount(observation.OriginCount)});
-    if (!observation.Origins.empty()) fields.push_back({"Origins", join(observation.Origins, ", ")});
-    if (observation.Occurrences > 0)
-        fields.push_back({"Occurrences", formatProjectRequestCount(observation.Occurrences)});
-    if (!observation.LastSeen.empty()) fields.push_back({"Last seen", observation.LastSeen + " UTC"});
-    if (!observation.URL.empty()) fields.push_back({"UI URL", terminalURL(observation.URL)});
-    renderIssueFields(out, "   ", fields);
+cli::ViewPtr observationDetailsView(ObservationDetails details) {
+    return cli::makeView(std::move(details), renderObservationDetails, writeObservationDetailsJson);
 }
 
 void renderObservationDetails(Output& out, const ObservationDetails& details) {
@@ -142,6 +105,15 @@ void renderObservationTraces(Output& out, const std::vector<ObservationTrace>& t
                          formatProjectRequestCount(trace.ResponseTimeMs) + " ms", formatServiceMemory(trace.MemoryKB),
                          trace.Transaction, trace.Server, trace.Title});
     table.render(out);
+}
+
+void writeObservationDetailsJson(JsonDocument& doc, const ObservationDetails& details) {
+    doc.fields(details)
+        .member("project", details.Project)
+        .member("environment", details.Environment)
+        .member("service", details.Service)
+        .member("displayedLabel", observationDisplayedLabel(details))
+        .commands("followUps", followUpWords(observationDetailsFollowUps(details)));
 }
 
 }  // namespace quillmar::commands

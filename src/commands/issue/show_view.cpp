@@ -1,12 +1,10 @@
-#include "commands/issue/detail_view.h"
-#include "commands/layers.h"
-
-#include <cstdio>
+#include "commands/issue/show_view.h"
 
 #include <fmt/format.h>
 
 #include "commands/issue/distribution.h"
 #include "commands/issue/format.h"
+#include "commands/issue/group_json.h"
 #include "commands/issue/text.h"
 #include "term/fields.h"
 #include "term/formats.h"
@@ -17,14 +15,99 @@ namespace quillmar::commands {
 
 namespace {
 
-
 void indentedDimLine(Output& out, size_t indent, std::string_view text) {
     out.line(std::string(indent, ' ') + terminalDim(text));
 }
 
-void printHeaderField(Output& out, std::string_view label, std::string_view value) { printIssueField(out, "", label, 0, value); }
+void printHeaderField(Output& out, std::string_view label, std::string_view value) {
+    printIssueField(out, "", label, 0, value);
+}
+
+// The records keep unknown counts and line numbers as 0 or less.
+void writeKnownNumberMember(wire::Writer& writer, std::string_view key, int64_t value) {
+    writer.key(key);
+    if (value > 0) {
+        writer.integer(value);
+    } else {
+        writer.null();
+    }
+}
+
+void writeBucket(wire::Writer& writer, const IssueOccurrenceBucket& bucket) {
+    writer.beginObject();
+    writeIssueTimeMember(writer, "start", bucket.Start);
+    writeIssueTimeMember(writer, "end", bucket.End);
+    writeIssueMember(writer, "count", bucket.Count);
+    writer.endObject();
+}
+
+void writeDistributionMember(wire::Writer& writer, const IssueOccurrenceDistribution& distribution) {
+    writer.key("occurrenceDistribution");
+    writer.beginObject();
+    writeKnownNumberMember(writer, "retentionDays", distribution.RetentionDays);
+    writeIssueMember(writer, "totalOccurrences", distribution.TotalOccurrences);
+    writer.key("buckets");
+    writer.beginArray();
+    for (const auto& bucket : distribution.Buckets) writeBucket(writer, bucket);
+    writer.endArray();
+    writer.endObject();
+}
+
+void writeTransactionsMember(wire::Writer& writer, const std::vector<IssueTransaction>& transactions) {
+    writer.key("transactions");
+    writer.beginArray();
+    for (const auto& transaction : transactions) {
+        writer.beginObject();
+        writeIssueMember(writer, "name", transaction.Name);
+        writeKnownNumberMember(writer, "count", transaction.Count);
+        writer.endObject();
+    }
+    writer.endArray();
+}
+
+void writeLatestOccurrenceMember(wire::Writer& writer, const IssueOccurrence& occurrence) {
+    writer.key("latestOccurrence");
+    writer.beginObject();
+    writeIssueTimeMember(writer, "time", occurrence.Time);
+    writeIssueMember(writer, "message", occurrence.Message);
+    writeIssueMember(writer, "type", occurrence.Type);
+    writeIssueMember(writer, "code", occurrence.Code);
+    writeIssueMember(writer, "service", occurrence.Service);
+    writeIssueMember(writer, "environment", occurrence.Environment);
+    writeIssueMember(writer, "transaction", occurrence.Transaction);
+    writer.key("stackTrace");
+    writer.beginArray();
+    for (const auto& frame : occurrence.StackTrace) {
+        writer.beginObject();
+        writeIssueMember(writer, "file", frame.File);
+        writeKnownNumberMember(writer, "line", frame.Line);
+        writeIssueMember(writer, "function", frame.Function);
+        writeTextOrNull(writer, "previousException", frame.PreviousException);
+        writer.endObject();
+    }
+    writer.endArray();
+    writeIssueAnnotationsMember(writer, occurrence.Annotations);
+    writer.endObject();
+}
+
+// The bucket the view names as the peak; null when nothing occurred.
+void writePeakBucketMember(wire::Writer& writer, const std::vector<IssueOccurrenceBucket>& buckets) {
+    writer.key("peakBucket");
+    if (buckets.empty() || issuePeakBucket(buckets).Count < 1) {
+        writer.null();
+        return;
+    }
+    writeBucket(writer, issuePeakBucket(buckets));
+}
 
 }  // namespace
+
+cli::ViewPtr issueDetailsView(IssueDetails details, const issueRendering& rendering) {
+    return cli::makeView(
+        std::move(details),
+        [&rendering](Output& out, const IssueDetails& shown) { renderIssueDetails(out, shown, rendering); },
+        writeIssueDetailsJson);
+}
 
 void renderErrorGroup(Output& out, const IssueDetails& details) {
     renderIssueFields(out, "  ", {
@@ -136,6 +219,19 @@ void renderIssueDetails(Output& out, const IssueDetails& details, const issueRen
     for (std::string_view hidden : rendering.HiddenAnnotations) context.erase(std::string(hidden));
     renderErrorAnnotations(out, context);
     out.line("");
+}
+
+void writeIssueDetailsJson(JsonDocument& doc, const IssueDetails& details) {
+    wire::Writer& writer = doc.writer();
+    writeIssueSummaryMembers(writer, details);
+    writeIssueTimeMember(writer, "lastReopened", details.LastReopened);
+    writeTransactionsMember(writer, details.Transactions);
+    writeDistributionMember(writer, details.OccurrenceDistribution);
+    writeLatestOccurrenceMember(writer, details.LatestOccurrence);
+
+    writeIssueMember(writer, "project", details.Project);
+    if (details.Kind == kIssueKindSlowSQL) writeIssueQueryTimeMember(writer, slowSQLQueryTimeMicroseconds(details));
+    writePeakBucketMember(writer, details.OccurrenceDistribution.Buckets);
 }
 
 }  // namespace quillmar::commands

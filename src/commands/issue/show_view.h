@@ -1,17 +1,20 @@
 #pragma once
-// The detail view of one issue group: header, aggregate data, occurrence
-// histogram, latest occurrence, affected places, stack trace and context.
-#include <map>
-#include <string>
+// The detail view of one issue group: as text (header, aggregate data,
+// occurrence histogram, latest occurrence, affected places, stack trace and
+// context) and as the --json document.
 #include <string_view>
 #include <vector>
 
-#include "term/output.h"
 #include "backend/issue_records.h"
+#include "cli/view.h"
 #include "commands/issue/rendering.h"
 #include "commands/layers.h"
+#include "term/json_document.h"
+#include "term/output.h"
 
 namespace quillmar::commands {
+
+cli::ViewPtr issueDetailsView(IssueDetails details, const issueRendering& rendering);
 
 void renderIssueDetails(Output& out, const IssueDetails& details, const issueRendering& rendering);
 
@@ -28,5 +31,7 @@ void renderErrorAnnotations(Output& out, const IssueAnnotations& annotations);
 
 // The "Query time" header line of slow SQL groups.
 void renderSlowSQLHeaderExtra(Output& out, const IssueDetails& details);
+
+void writeIssueDetailsJson(JsonDocument& doc, const IssueDetails& details);
 
 }  // namespace quillmar::commands

@@ -1,5 +1,4 @@
-#include "commands/observation/followups.h"
-#include "commands/layers.h"
+#include "commands/observation/follow_ups.h"
 
 #include "util/strings.h"
 
@@ -39,16 +38,7 @@ CommandWords observationShowWords(const std::string& project, const std::string&
     return words;
 }
 
-std::string observationShowCommand(const std::string& project, const std::string& id, const std::string& service,
-                                   const std::string& environment) {
-    return quotedCommandLine(observationShowWords(project, id, service, environment), FlagQuoting::ValueOnly);
-}
-
 CommandWords observationTraceWords(const std::string& traceId) { return {"quillmar", "trace", "show", "--", traceId}; }
-
-std::string observationTraceCommand(const std::string& traceId) {
-    return quotedCommandLine(observationTraceWords(traceId), FlagQuoting::ValueOnly);
-}
 
 std::vector<FollowUp> observationListFollowUps(const ObservationList& list) {
     if (list.Observations.empty()) return {};

@@ -1,0 +1,26 @@
+#pragma once
+// `observation list` and `observation show`: their options and run functions.
+#include <string>
+
+#include "cli/context.h"
+#include "cli/view.h"
+
+namespace quillmar::commands {
+
+struct ObservationListOptions {
+    std::string project;
+    std::string environment;
+    std::string service;
+    std::string status;
+};
+cli::ViewPtr listObservations(const ObservationListOptions& options, cli::Context& context);
+
+struct ObservationShowOptions {
+    std::string project;
+    std::string id;
+    std::string environment;
+    std::string service;
+};
+cli::ViewPtr showObservation(const ObservationShowOptions& options, cli::Context& context);
+
+}  // namespace quillmar::commands
