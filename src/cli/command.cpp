@@ -61,6 +61,12 @@ Flag& Flag::suggests(std::vector<std::string> values) {
     return *this;
 }
 
+Flag& Flag::accepts(std::function<bool(const std::string&)> test, std::string refusedWith) {
+    parses = std::move(test);
+    refusal = std::move(refusedWith);
+    return *this;
+}
+
 Flag& Flag::refusedWithUsage() {
     refusalShowsUsage = true;
     return *this;
@@ -73,8 +79,9 @@ void Flag::checkValue() const {
     switch (type) {
         case FlagType::String:
             given = boundString ? *boundString : stringValue;
-            accepted = allowed.empty() || given == defaultString ||
-                       std::find(allowed.begin(), allowed.end(), given) != allowed.end();
+            accepted = given == defaultString ||
+                       ((allowed.empty() || std::find(allowed.begin(), allowed.end(), given) != allowed.end()) &&
+                        (!parses || parses(given)));
             break;
         case FlagType::Int:
             given = std::to_string(intValue);

@@ -51,6 +51,8 @@ struct Flag {
     ExitStatus refusalStatus = ExitStatus::BadInput;
     bool refusalShowsUsage = false;
     bool valuesEnforced = true;  // false: the values are suggestions (completion, help)
+    // A string value that must parse (a date) to be accepted.
+    std::function<bool(const std::string&)> parses;
 
     // Copies the flag's value into the command's options (set by Declare).
     std::function<void(void* options)> store;
@@ -58,6 +60,7 @@ struct Flag {
     Flag& oneOf(std::vector<std::string> values, std::string refusedWith);
     Flag& between(std::optional<int64_t> least, std::optional<int64_t> most, std::string refusedWith);
     Flag& refusedWithUsage();
+    Flag& accepts(std::function<bool(const std::string&)> test, std::string refusedWith);
     Flag& suggests(std::vector<std::string> values);
     // Throws the declared refusal unless the current value is accepted.
     void checkValue() const;

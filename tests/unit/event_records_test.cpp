@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/event_records.h"
-#include "commands/event/view.h"
+#include "commands/event/follow_ups.h"
 
 using namespace quillmar::backend;
 using namespace quillmar::term;

@@ -1,11 +1,12 @@
 // The `event` command group: create, list and show.
-#include "cli/json_output.h"
-#include "cli/root.h"
-#include "commands/layers.h"
-#include "commands/event/commands.h"
 #include "cli/completion.h"
+#include "cli/declare.h"
+#include "cli/root.h"
 #include "commands/common.h"
+#include "commands/event/event.h"
 #include "commands/registry.h"
+#include "commands/shared_flags.h"
+#include "util/time.h"
 
 namespace quillmar::commands {
 
@@ -31,15 +32,20 @@ std::unique_ptr<cli::Command> newEventCreateCommand() {
         "    or without [flags]\n"
         "\n"
         "  quillmar event create acme/myproject42 release \"Deployed v1.7.5\"";
-    command->args = cli::ArgsRule::range(3, 4);
-    command->handler = createEvent;
     command->completeArgs = completeEventCreate;
-    command->addIntFlag("compareAfterMinutes", 'm', 90,
-                        "How long Quillmar waits in minutes to compare the before/after performance");
-    command->addStringFlag("description", 'd', "", "Short description for your Event");
-    command->addStringFlag("environment", 'e', "production", "Environment name to attach this event to");
-    command->addStringFlag("service", 's', "", "Service name to attach this event to");
-    cli::addJsonFlags(*command);
+    cli::Declare<EventCreateOptions> declare(*command);
+    declare.argument(&EventCreateOptions::project, "project", cli::Presence::Required);
+    declare.argument(&EventCreateOptions::type, "event_type", cli::Presence::Required);
+    declare.argument(&EventCreateOptions::title, "title", cli::Presence::Required);
+    declare.argument(&EventCreateOptions::descriptionArgument, "description", cli::Presence::Optional);
+    declare.flag(&EventCreateOptions::compareAfterMinutes, "compareAfterMinutes", 'm', 90,
+                 "How long Quillmar waits in minutes to compare the before/after performance");
+    declare.flag(&EventCreateOptions::description, "description", 'd', "", "Short description for your Event");
+    declare.flag(&EventCreateOptions::environment, "environment", 'e', "production",
+                 "Environment name to attach this event to");
+    declare.flag(&EventCreateOptions::service, "service", 's', "", "Service name to attach this event to");
+    declare.json();
+    declare.run(createEvent);
     return command;
 }
 
@@ -49,15 +55,20 @@ std::unique_ptr<cli::Command> newEventListCommand() {
         "List releases and markers for the selected service and environment, newest first.\n"
         "The default range is the last 24 hours. When project_name is omitted, the\n"
         "configured repository or global default project is used.";
-    command->args = cli::ArgsRule::atMost(1);
-    command->handler = listEvents;
-    command->addStringFlag("environment", 'e', "",
-                           "Environment to inspect. Defaults to the project's default environment.");
-    command->addStringFlag("service", 's', "", "Service to inspect. Defaults to the project's default service.");
-    command->addIntFlag("minutes", 0, 1440, "Event range in minutes (60-1440).");
-    command->addIntFlag("page", 0, 1, "Page of events to show.");
-    command->addStringFlag("end", 0, "", "End of the range in UTC (YYYY-MM-DD HH:MM). Defaults to now.");
-    cli::addJsonFlags(*command);
+    cli::Declare<EventListOptions> declare(*command);
+    declare.argument(&EventListOptions::project, "project_name", cli::Presence::Optional);
+    declare.flag(&EventListOptions::environment, "environment", 'e', "",
+                 "Environment to inspect. Defaults to the project's default environment.");
+    declare.flag(&EventListOptions::service, "service", 's', "",
+                 "Service to inspect. Defaults to the project's default service.");
+    // Declared before --minutes and --page: a malformed end is refused first.
+    declare.flag(&EventListOptions::end, "end", 0, "", "End of the range in UTC (YYYY-MM-DD HH:MM). Defaults to now.")
+        .accepts([](const std::string& end) { return parseUtcMinutes(end).ok(); },
+                 "--end must be a UTC date in YYYY-MM-DD HH:MM format");
+    declareMinutes(declare, 1440, "Event range in minutes (60-1440).");
+    declarePage(declare, "Page of events to show.");
+    declare.json();
+    declare.run(listEvents);
     return command;
 }
 
@@ -68,9 +79,11 @@ std::unique_ptr<cli::Command> newEventShowCommand() {
     command->longText =
         "Show before/after metrics, related services, changed transactions, downstream\n"
         "layers, errors, slow SQL, and releases in the comparison window.";
-    command->args = cli::ArgsRule::range(1, 2);
-    command->handler = showEvent;
-    cli::addJsonFlags(*command);
+    cli::Declare<EventShowOptions> declare(*command);
+    declare.argument(&EventShowOptions::project, "project_name", cli::Presence::Optional);
+    declare.argument(&EventShowOptions::id, "event_id", cli::Presence::Required);
+    declare.json();
+    declare.run(showEvent);
     return command;
 }
 

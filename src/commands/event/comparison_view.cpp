@@ -1,11 +1,11 @@
 #include "commands/event/comparison_view.h"
-#include "commands/layers.h"
 
-#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/event/numbers.h"
+#include "wire/encode.h"
 #include "term/fields.h"
 #include "term/style.h"
 #include "term/table.h"
@@ -153,6 +153,46 @@ void renderEventAnalysis(Output& out, const EventComparison& comparison) {
     renderErrors(out, comparison.Errors);
     renderSlowSQL(out, comparison.SlowSQL);
     renderReleases(out, comparison);
+}
+
+namespace {
+
+// Rounded like the text, so that the subtraction's noise (31.000000000000007) stays out.
+std::optional<double> roundedChange(std::optional<double> change) {
+    if (!change) return change;
+    return roundEventFigure(*change);
+}
+
+}  // namespace
+
+void writeEventComparisonChanges(wire::Writer& writer, const EventComparison& comparison) {
+    const EventComparisonSummary& before = *comparison.Before;
+    const EventComparisonSummary& after = *comparison.After;
+    writer.beginObject();
+    const std::pair<const char*, std::optional<double>> relative[] = {
+        {"p95ChangePercent", eventRelativeChange(before.Percentile95pMs, after.Percentile95pMs)},
+        {"averageResponseChangePercent", eventRelativeChange(before.AverageMs, after.AverageMs)},
+        {"phpChangePercent", eventRelativeChange(before.PHPMs, after.PHPMs)},
+        {"requestsPerMinuteChangePercent", eventRelativeChange(before.RequestsPerMinute, after.RequestsPerMinute)},
+    };
+    for (const auto& [key, change] : relative) {
+        writer.key(key);
+        wire::writeValue(writer, roundedChange(change));
+    }
+    writer.key("failureRateChangePp");
+    writer.number(*roundedChange(after.FailureRate - before.FailureRate));
+    writer.key("downstreamLayers");
+    writer.beginArray();
+    for (const EventDownstreamComparison& layer : comparison.DownstreamLayers) {
+        writer.beginObject();
+        writer.key("type");
+        writer.string(layer.Type);
+        writer.key("changePercent");
+        wire::writeValue(writer, roundedChange(eventRelativeChange(layer.PreviousValue, layer.CurrentValue)));
+        writer.endObject();
+    }
+    writer.endArray();
+    writer.endObject();
 }
 
 }  // namespace quillmar::commands

@@ -2,9 +2,10 @@
 // The before/after part of `event show`.
 #include <optional>
 
-#include "term/output.h"
 #include "backend/event_records.h"
 #include "commands/layers.h"
+#include "term/output.h"
+#include "wire/writer.h"
 
 namespace quillmar::commands {
 
@@ -18,5 +19,10 @@ void renderEventComparison(Output& out, const std::optional<EventComparison>& co
 // The analysis sections that have content: related services, degraded and
 // improved transactions, downstream layers, errors, slow SQL, releases.
 void renderEventAnalysis(Output& out, const EventComparison& comparison);
+
+// The figures only the view derives, as an object: the CHANGE column of the
+// metric table and the downstream layers' changes, null where the view shows
+// "n/a". Only for an available comparison.
+void writeEventComparisonChanges(wire::Writer& writer, const EventComparison& comparison);
 
 }  // namespace quillmar::commands

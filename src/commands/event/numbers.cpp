@@ -1,19 +1,15 @@
 #include "commands/event/numbers.h"
-#include "commands/layers.h"
+
 #include "util/decimal.h"
 
 namespace quillmar::commands {
 
-namespace {
+double roundEventFigure(double value) { return roundHalfAwayFromZero(value * 100) / 100; }
 
-double roundToHundredths(double value) { return roundHalfAwayFromZero(value * 100) / 100; }
-
-}  // namespace
-
-std::string formatEventMetric(double value) { return shortestFixed(roundToHundredths(value)); }
+std::string formatEventMetric(double value) { return shortestFixed(roundEventFigure(value)); }
 
 std::string formatEventChange(double value, std::string_view unit) {
-    const double rounded = roundToHundredths(value);
+    const double rounded = roundEventFigure(value);
     std::string text = shortestFixed(rounded);
     if (rounded > 0) text.insert(0, "+");
     return text.append(unit);

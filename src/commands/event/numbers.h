@@ -1,14 +1,15 @@
 #pragma once
-// Number texts of the event views.
+// Figures of the event views: their rounding and their texts.
 #include <optional>
 #include <string>
 #include <string_view>
-#include "commands/layers.h"
 
 namespace quillmar::commands {
 
-// Rounded to two decimals (halves away from zero), shortest form, no
-// exponent: 12.3456 -> "12.35", 12 -> "12", 0.5 -> "0.5".
+// Rounded to two decimals, halves away from zero.
+double roundEventFigure(double value);
+
+// roundEventFigure in the shortest form, no exponent: 12.3456 -> "12.35", 12 -> "12", 0.5 -> "0.5".
 std::string formatEventMetric(double value);
 
 // The metric text with "+" for values above zero and the unit appended:

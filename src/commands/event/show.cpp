@@ -1,33 +1,23 @@
 // `quillmar event show`: one release or marker with its before/after comparison.
 #include "backend/events.h"
-#include "cli/json_output.h"
-#include "commands/layers.h"
 #include "commands/common.h"
-#include "commands/event/commands.h"
-#include "commands/event/details_view.h"
-#include "commands/event/json_view.h"
+#include "commands/event/event.h"
+#include "commands/event/show_view.h"
 #include "term/quote.h"
 
 namespace quillmar::commands {
 
-void showEvent(cli::Invocation& inv) {
-    Output& out = inv.out;
-    ProjectAndId target = splitProjectAndId(inv.args);
-    if (auto valid = checkEventID(target.id); !valid) throw cli::NewCommandError(cli::ExitStatus::BadInput, valid.errorText());
+cli::ViewPtr showEvent(const EventShowOptions& options, cli::Context&) {
+    if (auto valid = checkEventID(options.id); !valid)
+        throw cli::NewCommandError(cli::ExitStatus::BadInput, valid.errorText());
     GlobalSettings settings = loadSettings();
-    ResolvedApplication project = resolveProject(settings, {target.project, false});
+    ResolvedApplication project = resolveProject(settings, {options.project, false});
 
-    auto event = FetchEventDetails(settings, project.application, target.id);
+    auto event = FetchEventDetails(settings, project.application, options.id);
     if (!event)
         throw backendFailure(event.error(), {.project = project.name,
-                                             .missing = notFoundForProject("Event", goQuote(target.id), project.name)});
-    if (cli::jsonRequested(inv)) {
-        JsonDocument doc = cli::newJsonDocument(inv);
-        writeEventJson(doc, *event);
-        cli::printJson(inv, doc);
-        return;
-    }
-    renderEventDetails(out, *event);
+                                             .missing = notFoundForProject("Event", goQuote(options.id), project.name)});
+    return eventDetailsView(std::move(*event));
 }
 
 }  // namespace quillmar::commands

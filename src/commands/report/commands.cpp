@@ -1,9 +1,9 @@
 // The performance reports: `project`, `service` and `transaction`.
-#include "cli/json_output.h"
+#include "cli/declare.h"
 #include "cli/root.h"
-#include "commands/layers.h"
 #include "commands/registry.h"
-#include "commands/report/commands.h"
+#include "commands/report/report.h"
+#include "commands/shared_flags.h"
 
 namespace quillmar::commands {
 
@@ -23,11 +23,12 @@ std::unique_ptr<cli::Command> newProjectCommand() {
         "environment when the option is omitted. The metric range can be configured from\n"
         "60 to 1440 minutes with --minutes. When project_name is omitted, the\n"
         "configured repository or global default project is used.";
-    command->args = cli::ArgsRule::atMost(1);
-    command->handler = showProject;
-    cli::addJsonFlags(*command);
-    command->addStringFlag("environment", 'e', "", kEnvironmentUsage);
-    command->addIntFlag("minutes", 0, 60, kMinutesUsage);
+    cli::Declare<ProjectReportOptions> declare(*command);
+    declare.argument(&ProjectReportOptions::project, "project_name", cli::Presence::Optional);
+    declare.json();
+    declare.flag(&ProjectReportOptions::environment, "environment", 'e', "", kEnvironmentUsage);
+    declareMinutes(declare, 60, kMinutesUsage);
+    declare.run(showProject);
     return command;
 }
 
@@ -43,11 +44,13 @@ std::unique_ptr<cli::Command> newServiceCommand() {
         "environment when the option is omitted. The metric range can be configured from\n"
         "60 to 1440 minutes with --minutes. When project_name is omitted, the configured\n"
         "repository or global default project is used.";
-    command->args = cli::ArgsRule::range(1, 2);
-    command->handler = showService;
-    cli::addJsonFlags(*command);
-    command->addStringFlag("environment", 'e', "", kEnvironmentUsage);
-    command->addIntFlag("minutes", 0, 60, kMinutesUsage);
+    cli::Declare<ServiceReportOptions> declare(*command);
+    declare.argument(&ServiceReportOptions::project, "project_name", cli::Presence::Optional);
+    declare.argument(&ServiceReportOptions::service, "service_name", cli::Presence::Required);
+    declare.json();
+    declare.flag(&ServiceReportOptions::environment, "environment", 'e', "", kEnvironmentUsage);
+    declareMinutes(declare, 60, kMinutesUsage);
+    declare.run(showService);
     return command;
 }
 
@@ -61,10 +64,12 @@ std::unique_ptr<cli::Command> newTransactionCommand() {
         "The transaction determines its service and environment. The metric range can be\n"
         "configured from 60 to 1440 minutes with --minutes. When project_name is omitted,\n"
         "the configured repository or global default project is used.";
-    command->args = cli::ArgsRule::range(1, 2);
-    command->handler = showTransaction;
-    cli::addJsonFlags(*command);
-    command->addIntFlag("minutes", 0, 60, kMinutesUsage);
+    cli::Declare<TransactionReportOptions> declare(*command);
+    declare.argument(&TransactionReportOptions::project, "project_name", cli::Presence::Optional);
+    declare.argument(&TransactionReportOptions::id, "transaction_id", cli::Presence::Required);
+    declare.json();
+    declareMinutes(declare, 60, kMinutesUsage);
+    declare.run(showTransaction);
     return command;
 }
 

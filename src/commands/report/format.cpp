@@ -1,5 +1,4 @@
 #include "commands/report/format.h"
-#include "commands/layers.h"
 
 #include <cmath>
 #include <fmt/format.h>

@@ -1,26 +1,29 @@
 #include "commands/report/project_view.h"
-#include "commands/layers.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fmt/format.h>
-#include <vector>
 
+#include "commands/command_line.h"
+#include "commands/report/follow_ups.h"
 #include "commands/report/format.h"
 #include "term/formats.h"
-#include "term/quote.h"
 #include "term/style.h"
 #include "term/table.h"
 #include "util/strings.h"
 
 namespace quillmar::commands {
 
+namespace {
+
+// The environments in byte order, as "Available environments" lists them.
 std::vector<std::string> sortedEnvironments(const ProjectSummary& summary) {
     std::vector<std::string> environments(summary.Environments.begin(), summary.Environments.end());
     std::sort(environments.begin(), environments.end());
     return environments;
 }
 
+// The services in the order of the view: the default service first, the
+// others by name.
 std::vector<ProjectMetric> sortedServices(const ProjectSummary& summary) {
     std::vector<ProjectMetric> services(summary.Services.begin(), summary.Services.end());
     std::stable_sort(services.begin(), services.end(), [&](const ProjectMetric& a, const ProjectMetric& b) {
@@ -32,8 +35,6 @@ std::vector<ProjectMetric> sortedServices(const ProjectSummary& summary) {
     });
     return services;
 }
-
-namespace {
 
 void renderProjectMetrics(Output& out, const ProjectSummary& summary) {
     ServiceTable table = newServiceTable({Align::Left, Align::Right, Align::Right});
@@ -63,29 +64,8 @@ void renderProjectServiceSuggestion(Output& out, const CommandWords& next) {
 
 }  // namespace
 
-std::string projectSuggestedService(const ProjectSummary& summary) {
-    const std::string* smallest = nullptr;
-    for (const ProjectMetric& service : summary.Services) {
-        if (service.Name == summary.DefaultService) return service.Name;
-        if (smallest == nullptr || service.Name < *smallest) smallest = &service.Name;
-    }
-    return smallest ? *smallest : std::string();
-}
-
-CommandWords projectServiceWords(const ProjectSummary& summary, const std::string& service) {
-    CommandWords words{"quillmar", "service", summary.Name, service};
-    if (!summary.Environment.empty()) words.push_back("--environment=" + summary.Environment);
-    if (summary.RangeMinutes != 60) words.push_back("--minutes=" + std::to_string(summary.RangeMinutes));
-    return words;
-}
-
-ProjectFollowUps projectFollowUps(const ProjectSummary& summary) {
-    ProjectFollowUps followUps;
-    if (summary.Environments.size() >= 2)
-        followUps.environmentQuery = {"quillmar", "project", summary.Name, "--environment=<environment>"};
-    const std::string service = projectSuggestedService(summary);
-    if (!service.empty()) followUps.service = projectServiceWords(summary, service);
-    return followUps;
+cli::ViewPtr projectSummaryView(ProjectSummary summary) {
+    return cli::makeView(std::move(summary), renderProjectSummary, writeProjectSummaryJson);
 }
 
 void renderProjectSummary(Output& out, const ProjectSummary& summary) {
@@ -99,6 +79,23 @@ void renderProjectSummary(Output& out, const ProjectSummary& summary) {
     const ProjectFollowUps followUps = projectFollowUps(summary);
     renderProjectEnvironments(out, summary, followUps.environmentQuery);
     renderProjectServiceSuggestion(out, followUps.service);
+}
+
+void writeProjectSummaryJson(JsonDocument& doc, const ProjectSummary& summary) {
+    ProjectSummary shown = summary;
+    const std::vector<ProjectMetric> services = sortedServices(summary);
+    const std::vector<std::string> environments = sortedEnvironments(summary);
+    shown.Services.assign(services.begin(), services.end());
+    shown.Services.setPresent();
+    shown.Environments.assign(environments.begin(), environments.end());
+    shown.Environments.setPresent();
+    doc.fields(shown);
+
+    const ProjectFollowUps suggested = projectFollowUps(summary);
+    std::vector<CommandWords> followUps;
+    for (const CommandWords* words : {&suggested.environmentQuery, &suggested.service})
+        if (!words->empty()) followUps.push_back(*words);
+    doc.commands("followUps", followUps);
 }
 
 }  // namespace quillmar::commands

@@ -1,16 +1,12 @@
 // `quillmar service`: one service's performance with its open observations,
 // open incidents and the releases and markers of the same range.
 #include "backend/events.h"
-#include "commands/layers.h"
 #include "backend/incidents.h"
 #include "backend/observations.h"
 #include "backend/performance.h"
-#include "cli/json_output.h"
 #include "commands/common.h"
-#include "commands/report/commands.h"
-#include "commands/report/json_view.h"
+#include "commands/report/report.h"
 #include "commands/report/service_view.h"
-#include "term/quote.h"
 
 namespace quillmar::commands {
 
@@ -47,25 +43,13 @@ void addServiceContext(const GlobalSettings& settings, const Application& applic
 
 }  // namespace
 
-void showService(cli::Invocation& inv) {
-    Output& out = inv.out;
-    const int64_t minutes = inv.flagInt("minutes");
-    checkReportRange(minutes);
-    const std::string& environment = inv.flagString("environment");
-
+cli::ViewPtr showService(const ServiceReportOptions& options, cli::Context&) {
     GlobalSettings settings = loadSettings();
-    const ProjectAndId arguments = splitProjectAndId(inv.args);
-    ResolvedApplication project = resolveProject(settings, {arguments.project, false});
+    ResolvedApplication project = resolveProject(settings, {options.project, false});
 
-    ServiceReport report = fetchServiceReport(settings, project, arguments.id, environment, minutes);
-    addServiceContext(settings, project.application, minutes, report);
-    if (cli::jsonRequested(inv)) {
-        JsonDocument doc = cli::newJsonDocument(inv);
-        writeServiceJson(doc, report);
-        cli::printJson(inv, doc);
-        return;
-    }
-    renderServiceReport(out, report);
+    ServiceReport report = fetchServiceReport(settings, project, options.service, options.environment, options.minutes);
+    addServiceContext(settings, project.application, options.minutes, report);
+    return serviceReportView(std::move(report));
 }
 
 }  // namespace quillmar::commands

@@ -1,26 +1,23 @@
 #include "commands/report/service_view.h"
-#include "commands/layers.h"
 
-#include <cstdio>
 #include <fmt/format.h>
 #include <set>
 
-#include "commands/event/view.h"
+#include "commands/event/follow_ups.h"
+#include "commands/event/list_view.h"
 #include "commands/incident/follow_ups.h"
 #include "commands/observation/follow_ups.h"
+#include "commands/report/follow_ups.h"
 #include "commands/report/format.h"
 #include "commands/trace/summary.h"
 #include "term/fields.h"
 #include "term/formats.h"
-#include "term/quote.h"
 #include "term/style.h"
 #include "term/table.h"
 
 namespace quillmar::commands {
 
 namespace {
-
-
 
 void renderServiceObservations(Output& out, const ServiceReport& report) {
     printCommandSectionTitle(out, "OBSERVATIONS");
@@ -71,11 +68,45 @@ void renderServiceCriticalTransactions(Output& out, const ServiceReport& report)
     renderServiceTransactionSuggestions(out, report);
 }
 
-}  // namespace
-
-CommandWords serviceTransactionWords(const std::string& project) {
-    return {"quillmar", "transaction", project, "<id>"};
+// Layer key to {"average": ms}, keys in ascending order.
+void writeDownstream(wire::Writer& writer, const ServiceDownstreamMetrics& downstream) {
+    writer.key("downstream");
+    writer.beginObject();
+    for (const auto& [layer, metric] : downstream) {
+        writer.key(layer);
+        writer.beginObject();
+        writer.key("average");
+        writer.integer(metric.AverageMs);
+        writer.endObject();
+    }
+    writer.endObject();
 }
+
+void writeCriticalTransactions(wire::Writer& writer, const std::vector<ServiceCriticalTransaction>& transactions) {
+    writer.key("by_transactions");
+    writer.beginArray();
+    for (const ServiceCriticalTransaction& transaction : transactions) {
+        writer.beginObject();
+        writer.key("id");
+        writer.integer(transaction.ID);
+        writer.key("name");
+        writer.string(transaction.Name);
+        writer.key("requests");
+        writer.integer(transaction.Requests);
+        writer.key("response_time_average");
+        writer.integer(transaction.AverageMs);
+        writer.key("response_time_slowest");
+        writer.integer(transaction.MaxMs);
+        writer.key("memory");
+        writer.integer(transaction.MemoryKB);
+        writer.key("impact");
+        writer.number(transaction.Impact);
+        writer.endObject();
+    }
+    writer.endArray();
+}
+
+}  // namespace
 
 void renderServicePerformance(Output& out, int64_t requests, double failureRate, int64_t averageMs, int64_t percentile95pMs) {
     printCommandSectionTitle(out, "PERFORMANCE");
@@ -146,6 +177,72 @@ void renderServiceReport(Output& out, const ServiceReport& report) {
     renderServiceTimeSlots(out, report.TimeSlots);
     renderServiceCriticalTransactions(out, report);
     out.line("");
+}
+
+cli::ViewPtr serviceReportView(ServiceReport report) {
+    return cli::makeView(std::move(report), renderServiceReport, writeServiceReportJson);
+}
+
+void writeServicePerformanceJson(wire::Writer& writer, int64_t requests, double failureRate, int64_t averageMs,
+                                 int64_t percentile95pMs, const ServiceDownstreamMetrics& downstream) {
+    writer.key("total");
+    writer.beginObject();
+    writer.key("requests");
+    writer.integer(requests);
+    writer.key("error_rate");
+    writer.number(failureRate);
+    writer.key("average");
+    writer.integer(averageMs);
+    writer.key("response_time");
+    writer.integer(percentile95pMs);
+    writeDownstream(writer, downstream);
+    writer.endObject();
+}
+
+void writeServiceTimeSlotsJson(wire::Writer& writer, const std::vector<ServiceTimeSlot>& timeSlots) {
+    writer.key("by_time");
+    writer.beginObject();
+    for (const ServiceTimeSlot& slot : timeSlots) {
+        writer.key(slot.Time);
+        writer.beginObject();
+        writer.key("requests");
+        writer.integer(slot.Requests);
+        writer.key("failureRatePercent");
+        writer.number(slot.FailureRate);
+        writer.key("average");
+        writer.integer(slot.AverageMs);
+        writer.key("percentile_95p");
+        writer.integer(slot.Percentile95pMs);
+        writeDownstream(writer, slot.Downstream);
+        writer.endObject();
+    }
+    writer.endObject();
+}
+
+void writeServiceReportJson(JsonDocument& doc, const ServiceReport& report) {
+    wire::Writer& writer = doc.writer();
+    doc.member("project", report.Project);
+    doc.member("service", report.Name);
+    doc.member("environment", report.Environment);
+    doc.member("range_minutes", report.RangeMinutes);
+    doc.member("end", report.RangeEnd);
+    writeServicePerformanceJson(writer, report.Requests, report.FailureRate, report.AverageMs, report.Percentile95pMs,
+                                report.Downstream);
+    writeServiceTimeSlotsJson(writer, report.TimeSlots);
+    writeCriticalTransactions(writer, report.CriticalTransactions);
+
+    writer.key("observations");
+    writer.beginObject();
+    writer.key("errors");
+    writer.integer(report.ObservationCounts.Errors);
+    writer.key("warnings");
+    writer.integer(report.ObservationCounts.Warnings);
+    writer.endObject();
+    writeTextOrNull(writer, "observationsUrl", report.ObservationsURL);
+    doc.member("openIncidents", report.OpenIncidentCount);
+    writeTextOrNull(writer, "incidentsUrl", report.IncidentsURL);
+    doc.member("events", static_cast<const std::vector<EventDetails>&>(report.Events.Events));
+    doc.commands("followUps", serviceFollowUps(report));
 }
 
 }  // namespace quillmar::commands

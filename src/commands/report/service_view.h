@@ -1,17 +1,24 @@
 #pragma once
-// The `service` view and the sections the transaction report shares with it.
+// The `service` view, as text and as the --json document, and the sections
+// the transaction report shares with it.
+//
+// Report members carry the keys of the backend aggregates they were converted
+// from (rounded where the view rounds); figures only the view derives carry
+// their unit in the key ("failureRatePercent").
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "term/output.h"
 #include "backend/performance_records.h"
-#include "commands/command_line.h"
+#include "cli/view.h"
 #include "commands/layers.h"
 
 namespace quillmar::commands {
 
+cli::ViewPtr serviceReportView(ServiceReport report);
+
 void renderServiceReport(Output& out, const ServiceReport& report);
+void writeServiceReportJson(JsonDocument& doc, const ServiceReport& report);
 
 // The one-row table of requests, failure rate, average and 95th percentile.
 void renderServicePerformance(Output& out, int64_t requests, double failureRate, int64_t averageMs, int64_t percentile95pMs);
@@ -20,8 +27,11 @@ void renderServiceDownstream(Output& out, const ServiceDownstreamMetrics& downst
 // The "TIME SLOTS (n)" section.
 void renderServiceTimeSlots(Output& out, const std::vector<ServiceTimeSlot>& timeSlots);
 
-// "quillmar transaction <project> <id>", the id as a placeholder (the last word).
-CommandWords serviceTransactionWords(const std::string& project);
+// The PERFORMANCE section and the layer averages: the backend's "total".
+void writeServicePerformanceJson(wire::Writer& writer, int64_t requests, double failureRate, int64_t averageMs,
+                                 int64_t percentile95pMs, const ServiceDownstreamMetrics& downstream);
+// Slot key to slot, in ascending key order as the view lists them.
+void writeServiceTimeSlotsJson(wire::Writer& writer, const std::vector<ServiceTimeSlot>& timeSlots);
 
 // Every layer key of any slot, in ascending byte order.
 std::vector<std::string> serviceTimeSlotDownstreamLayers(const std::vector<ServiceTimeSlot>& timeSlots);

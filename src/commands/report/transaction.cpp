@@ -1,17 +1,13 @@
 // `quillmar transaction`: one transaction's metrics, errors, callgraph
 // tracepoints and latest traces.
 #include <charconv>
-#include "commands/layers.h"
 
 #include "backend/issues.h"
 #include "backend/performance.h"
-#include "cli/json_output.h"
 #include "backend/tracepoints.h"
 #include "commands/common.h"
-#include "commands/report/commands.h"
-#include "commands/report/json_view.h"
+#include "commands/report/report.h"
 #include "commands/report/transaction_view.h"
-#include "term/quote.h"
 
 namespace quillmar::commands {
 
@@ -38,18 +34,14 @@ TransactionReport fetchTransactionReport(const GlobalSettings& settings, const R
 
 }  // namespace
 
-void showTransaction(cli::Invocation& inv) {
-    Output& out = inv.out;
-    const int64_t minutes = inv.flagInt("minutes");
-    checkReportRange(minutes);
-    const ProjectAndId arguments = splitProjectAndId(inv.args);
-    const int64_t id = parseTransactionID(arguments.id);
+cli::ViewPtr showTransaction(const TransactionReportOptions& options, cli::Context&) {
+    const int64_t id = parseTransactionID(options.id);
 
     GlobalSettings settings = loadSettings();
-    ResolvedApplication project = resolveProject(settings, {arguments.project, false});
+    ResolvedApplication project = resolveProject(settings, {options.project, false});
     const Application& application = project.application;
 
-    TransactionReport report = fetchTransactionReport(settings, project, id, minutes);
+    TransactionReport report = fetchTransactionReport(settings, project, id, options.minutes);
 
     auto traces = FetchTransactionTraces(settings, application, id, report.Service, report.Environment);
     if (!traces) throw backendFailure(traces.error());
@@ -67,13 +59,10 @@ void showTransaction(cli::Invocation& inv) {
                                          .TransactionID = id, .CallgraphsOnly = true});
     if (!tracepoints) throw backendFailure(tracepoints.error());
 
-    if (cli::jsonRequested(inv)) {
-        JsonDocument doc = cli::newJsonDocument(inv);
-        writeTransactionJson(doc, report, *traces, errors->Issues, tracepoints->Tracepoints);
-        cli::printJson(inv, doc);
-        return;
-    }
-    renderTransactionReport(out, report, *traces, errors->Issues, tracepoints->Tracepoints);
+    return transactionReportView({.report = std::move(report),
+                                  .traces = std::move(*traces),
+                                  .errors = std::move(errors->Issues),
+                                  .tracepoints = std::move(tracepoints->Tracepoints)});
 }
 
 }  // namespace quillmar::commands

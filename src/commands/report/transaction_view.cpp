@@ -1,17 +1,18 @@
 #include "commands/report/transaction_view.h"
-#include "commands/layers.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fmt/format.h>
 
+#include "commands/command_line.h"
+#include "commands/issue/json_view.h"
 #include "commands/issue/list_view.h"
 #include "commands/issue/rendering.h"
 #include "commands/relative_time.h"
+#include "commands/report/follow_ups.h"
 #include "commands/report/service_view.h"
+#include "commands/trace/commands_text.h"
 #include "commands/tracepoint/views.h"
 #include "term/formats.h"
-#include "term/quote.h"
 #include "term/style.h"
 #include "term/table.h"
 
@@ -20,8 +21,6 @@ namespace quillmar::commands {
 namespace {
 
 constexpr size_t kShownErrors = 3;
-
-
 
 bool occurredLater(const IssueSummary& a, const IssueSummary& b) {
     if (a.LastOccurred.unixSeconds != b.LastOccurred.unixSeconds)
@@ -35,10 +34,6 @@ std::string formatCreated(const UtcTime& createdAt) {
 }
 
 }  // namespace
-
-CommandWords transactionErrorListWords(const std::string& project, int64_t transactionID) {
-    return {"quillmar", "error", "list", project, "--transaction", std::to_string(transactionID)};
-}
 
 std::vector<IssueSummary> latestTransactionErrors(const std::vector<IssueSummary>& errors) {
     std::vector<IssueSummary> latest = errors;
@@ -89,8 +84,14 @@ void renderTransactionTraces(Output& out, const std::vector<TransactionTrace>& t
     out.dimLine("Inspect a trace: " + formatCommandLine(traceShowWords(traces.front().ID)));
 }
 
-void renderTransactionReport(Output& out, const TransactionReport& report, const std::vector<TransactionTrace>& traces,
-                             const std::vector<IssueSummary>& errors, const wire::List<Tracepoint>& tracepoints) {
+cli::ViewPtr transactionReportView(TransactionReportPage page) {
+    return cli::makeView(std::move(page), renderTransactionReport, writeTransactionReportJson);
+}
+
+void renderTransactionReport(Output& out, const TransactionReportPage& page) {
+    const TransactionReport& report = page.report;
+    const std::vector<TransactionTrace>& traces = page.traces;
+    const wire::List<Tracepoint>& tracepoints = page.tracepoints;
     printCommandTitle(out, "Quillmar Transaction: " + report.Name);
     out.line("Metrics cover the last " + formatProjectRange(report.RangeMinutes) + ".");
     out.dimLine("Project: " + report.Project);
@@ -100,7 +101,7 @@ void renderTransactionReport(Output& out, const TransactionReport& report, const
     renderServicePerformance(out, report.Requests, report.FailureRate, report.AverageMs, report.Percentile95pMs);
     renderServiceDownstream(out, report.Downstream);
     renderServiceTimeSlots(out, report.TimeSlots);
-    renderTransactionErrors(out, errors, report.Project, report.ID);
+    renderTransactionErrors(out, page.errors, report.Project, report.ID);
     if (!tracepoints.empty()) {
         printCommandSectionTitle(out, fmt::format("TRACEPOINTS WITH CALLGRAPHS ({})", tracepoints.size()));
         renderTransactionTracepoints(out, tracepoints, report.Project);
@@ -108,6 +109,29 @@ void renderTransactionReport(Output& out, const TransactionReport& report, const
     printCommandSectionTitle(out, fmt::format("LAST TRACES ({})", traces.size()));
     renderTransactionTraces(out, traces);
     out.line("");
+}
+
+void writeTransactionReportJson(JsonDocument& doc, const TransactionReportPage& page) {
+    const TransactionReport& report = page.report;
+    wire::Writer& writer = doc.writer();
+    doc.member("project", report.Project);
+    doc.member("id", report.ID);
+    doc.member("name", report.Name);
+    doc.member("identifier", report.Identifier);
+    doc.member("service", report.Service);
+    doc.member("environment", report.Environment);
+    doc.member("range_minutes", report.RangeMinutes);
+    writeServicePerformanceJson(writer, report.Requests, report.FailureRate, report.AverageMs, report.Percentile95pMs,
+                                report.Downstream);
+    writeServiceTimeSlotsJson(writer, report.TimeSlots);
+
+    writer.key("errors");
+    writer.beginArray();
+    for (const IssueSummary& issue : latestTransactionErrors(page.errors)) writeIssueSummaryJson(writer, issue);
+    writer.endArray();
+    doc.member("tracepoints", static_cast<const std::vector<Tracepoint>&>(page.tracepoints));
+    doc.member("traces", page.traces);
+    doc.commands("followUps", transactionFollowUps(report, page.traces, page.tracepoints));
 }
 
 }  // namespace quillmar::commands

@@ -1,14 +1,12 @@
 #pragma once
-// Event blocks and follow-up commands shared by `event list` and the
-// service report.
+// Ready-to-run event commands printed under views (also by the service report).
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "term/json_document.h"
-#include "term/output.h"
 #include "backend/event_records.h"
 #include "commands/layers.h"
+#include "term/json_document.h"
 
 namespace quillmar::commands {
 
@@ -25,16 +23,5 @@ std::string eventListCommand(const std::string& project, const std::string& serv
 
 // The list command of the next page, when the backend has more.
 std::optional<CommandWords> eventNextPageWords(const EventList& list);
-
-// The event's date with " UTC", or "n/a" when it is blank.
-std::string formatEventDate(const std::string& date);
-
-// "All" for an empty service or "__all", else the service.
-std::string formatEventService(const std::string& service);
-
-// One block per release or marker of the list with its inspect command,
-// a dim note when there is none, and the next-page command when the backend
-// has more.
-void renderEventItems(Output& out, const EventList& list);
 
 }  // namespace quillmar::commands

@@ -1,0 +1,93 @@
+#include "commands/event/list_view.h"
+
+#include <fmt/format.h>
+#include <optional>
+#include <vector>
+
+#include "commands/command_line.h"
+#include "commands/event/follow_ups.h"
+#include "commands/event/format.h"
+#include "term/fields.h"
+#include "term/formats.h"
+#include "term/style.h"
+#include "util/time.h"
+
+namespace quillmar::commands {
+
+namespace {
+
+void renderEventItem(Output& out, const EventList& list, const EventDetails& event) {
+    std::string rendered = terminalBold(event.Type + ": " + event.Name) + "\n";
+    out.write(rendered);
+    std::vector<IssueField> fields{{"Event ID", std::to_string(event.ID)},
+                                   {"Date", formatEventDate(event.EventDate)},
+                                   {"Service", formatEventService(event.Service)}};
+    if (!event.URL.empty()) fields.push_back({"UI URL", terminalURL(event.URL)});
+    renderIssueFields(out, "  ", fields);
+    rendered = terminalDim("Inspect event: " + eventShowCommand(list.Project, event.ID)) + "\n";
+    out.write(rendered);
+}
+
+// The end of the listed range: RFC 3339 when the backend echoed the minute
+// form it was asked in, the text as echoed otherwise, null without one.
+void writeRangeEnd(JsonDocument& doc, const std::string& rangeEnd) {
+    if (rangeEnd.empty()) {
+        doc.member("end", std::optional<std::string>());
+    } else if (auto parsed = parseUtcMinutes(rangeEnd)) {
+        doc.time("end", *parsed);
+    } else {
+        doc.member("end", rangeEnd);
+    }
+}
+
+}  // namespace
+
+cli::ViewPtr eventListView(EventList list) {
+    return cli::makeView(std::move(list), renderEventList, writeEventListJson);
+}
+
+void renderEventList(Output& out, const EventList& list) {
+    printCommandTitle(out, "Quillmar Events");
+    renderIssueFields(out, "", {{"Project", list.Project},
+                           {"Environment", list.Environment},
+                           {"Service", list.Service == "__all" ? "All" : list.Service}});
+    std::string range = list.RangeEnd.empty()
+                            ? fmt::format("Events cover the last {}.\n", formatProjectRange(list.RangeMinutes))
+                            : fmt::format("Events cover {} ending at {} UTC.\n", formatProjectRange(list.RangeMinutes),
+                                          list.RangeEnd);
+    out.write(range);
+    printCommandSectionTitle(out, "RELEASES AND MARKERS");
+    renderEventItems(out, list);
+    std::string page = fmt::format("Page {}\n\n", list.Pagination.Page);
+    out.write(page);
+}
+
+void renderEventItems(Output& out, const EventList& list) {
+    if (list.Events.empty()) {
+        std::string rendered = terminalDim("No releases or markers matched this range.") + "\n";
+        out.write(rendered);
+    }
+    for (const auto& event : list.Events) renderEventItem(out, list, event);
+    if (auto next = eventNextPageWords(list)) {
+        std::string rendered = terminalDim("Next page: " + formatCommandLine(*next)) + "\n";
+        out.write(rendered);
+    }
+}
+
+void writeEventListJson(JsonDocument& doc, const EventList& list) {
+    doc.member("project", list.Project)
+        .member("environment", list.Environment)
+        .member("service", list.Service)
+        .member("minutes", list.RangeMinutes);
+    writeRangeEnd(doc, list.RangeEnd);
+    doc.member("page", list.Pagination.Page)
+        .member("hasMore", list.Pagination.HasMore)
+        .member("events", static_cast<const std::vector<EventDetails>&>(list.Events));
+
+    std::vector<CommandWords> followUps;
+    for (const EventDetails& event : list.Events) followUps.push_back(eventShowWords(list.Project, event.ID));
+    if (auto next = eventNextPageWords(list)) followUps.push_back(*next);
+    doc.commands("followUps", followUps);
+}
+
+}  // namespace quillmar::commands
