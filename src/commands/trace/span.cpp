@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "backend/trace_cache.h"
 #include "backend/traces.h"
 #include "backend/url.h"
