@@ -15,11 +15,17 @@ tracecache::Key keyFor(const Application& application, const std::string& traceI
 }  // namespace
 
 std::optional<quillmar::backend::Trace> TraceCache::Lookup(const Application& application, const std::string& traceId) {
+    auto found = LookupWithBody(application, traceId);
+    if (!found) return std::nullopt;
+    return std::move(found->trace);
+}
+
+std::optional<TraceAndBody> TraceCache::LookupWithBody(const Application& application, const std::string& traceId) {
     auto body = store_->Get(keyFor(application, traceId), kTraceCacheFormatVersion);
     if (!body || !body->has_value()) return std::nullopt;
-    auto trace = DecodeTraceResponse(std::move(**body));
+    auto trace = DecodeTraceResponse(**body);
     if (!trace) return std::nullopt;
-    return std::move(*trace);
+    return TraceAndBody{std::move(*trace), std::move(**body)};
 }
 
 void TraceCache::Store(const Application& application, const std::string& typedTraceId,
@@ -54,12 +60,12 @@ void SeedTraceCache(const Application& application, const quillmar::backend::Tra
     (void)cache->Close();
 }
 
-Result<Trace> TraceWithCache(const GlobalSettings& settings, const Application& application,
-                                       const std::string& traceId) {
+Result<TraceAndBody> TraceWithCache(const GlobalSettings& settings, const Application& application,
+                                    const std::string& traceId) {
     auto cache = OpenTraceCache();
-    if (!cache) return FetchTrace(settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);
+    if (!cache) return FetchTraceWithBody(settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);
 
-    if (auto cached = cache->Lookup(application, traceId)) {
+    if (auto cached = cache->LookupWithBody(application, traceId)) {
         (void)cache->Close();
         return std::move(*cached);
     }
@@ -70,7 +76,7 @@ Result<Trace> TraceWithCache(const GlobalSettings& settings, const Application& 
     }
     cache->Store(application, traceId, fetched->trace, fetched->body);
     (void)cache->Close();
-    return std::move(fetched->trace);
+    return std::move(*fetched);
 }
 
 }  // namespace quillmar::backend

@@ -8,6 +8,7 @@
 
 #include "backend/settings.h"
 #include "backend/trace_records.h"
+#include "backend/traces.h"
 #include "tracecache/cache.h"
 #include "util/result.h"
 
@@ -25,6 +26,8 @@ public:
 
     // The trace stored under the typed ID, or nothing on a miss or any failure.
     std::optional<quillmar::backend::Trace> Lookup(const Application& application, const std::string& traceId);
+    // The same, with the body the trace was decoded from.
+    std::optional<TraceAndBody> LookupWithBody(const Application& application, const std::string& traceId);
 
     // Stores the body under the typed ID and, when it differs, the trace's own
     // ID. Failures are ignored.
@@ -46,9 +49,10 @@ Status ClearTraceCache();
 // a span list are stored.
 void SeedTraceCache(const Application& application, const quillmar::backend::Trace& trace);
 
-// The detailed summary with the default limits: from the cache when present,
-// else fetched and stored.
-Result<Trace> TraceWithCache(const GlobalSettings& settings, const Application& application,
-                                       const std::string& traceId);
+// The detailed summary with the default limits and the body it was decoded
+// from (a caller that decoded less than the whole trace decodes the rest
+// from it when needed): from the cache when present, else fetched and stored.
+Result<TraceAndBody> TraceWithCache(const GlobalSettings& settings, const Application& application,
+                                    const std::string& traceId);
 
 }  // namespace quillmar::backend

@@ -60,8 +60,8 @@ TEST(McpTools, EveryDataCommandIsAToolWithASchemaFromItsFlagsAndArguments) {
     };
     EXPECT_EQ(tool("trace_show"), ordered_json::parse(R"({"type":"object","properties":{
         "trace_id":{"type":"string","description":"Trace id."},
-        "call-limit":{"type":"integer","default":50,"description":"Number of callgraph rows to include in markdown output. Use 0 to suppress the callgraph table."},
-        "span-limit":{"type":"integer","default":50,"description":"Number of span rows to include in markdown output. Use 0 to suppress the span table."}},
+        "call-limit":{"type":"integer","default":50,"description":"Number of callgraph rows to include in markdown output. Use 0 to suppress the callgraph table.","minimum":0},
+        "span-limit":{"type":"integer","default":50,"description":"Number of span rows to include in markdown output. Use 0 to suppress the span table.","minimum":0}},
         "required":["trace_id"],"additionalProperties":false})"));
     // The optional project comes first and is not required; no output switches.
     const ordered_json errorShow = tool("error_show");

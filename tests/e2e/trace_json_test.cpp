@@ -45,6 +45,37 @@ TEST(TraceJson, ShowCarriesTheTraceBottlenecksByImpactAndTheSuggestedCommands) {
     EXPECT_EQ(doc["aiAgentsBetaUrl"], s.backend.base() + "/settings/organizations/acme/beta-features");
 }
 
+// The text view decodes the trace without its span list; the document decodes
+// the whole body, whether it came from the cache or was fetched with other limits.
+TEST(TraceJson, ShowCarriesTheSpansFromTheCacheAndWithOtherLimits) {
+    TraceSetup s;
+    serveTrace(s.backend, traceBody());
+    ASSERT_EQ(s.env.run({"trace", "show", "abc123"}).status, 0);
+    for (const Words& args : {Words{"trace", "show", "abc123", "--json"},
+                              Words{"trace", "show", "abc123", "--span-limit=3", "--json"}}) {
+        ordered_json doc = e2e::jsonOutput(s.env.run(args));
+        ASSERT_EQ(doc["spans"].size(), 2u) << args[3];
+        EXPECT_EQ(doc["spans"][1]["id"], "sp 2");
+    }
+    EXPECT_EQ(s.traceRequests(), 2u) << "the first document came from the cache";
+}
+
+// A span list that does not decode is never read by the text view.
+TEST(TraceJson, OnlyTheDocumentFailsOnASpanListThatDoesNotDecode) {
+    TraceSetup s;
+    auto body = traceBody();
+    body["trace"]["spans"] = "not a list";
+    serveTrace(s.backend, body);
+    auto text = s.env.run({"trace", "show", "abc123"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.rfind("\nTRACE ABC123SUMMARY\n", 0), 0u) << text.out;
+
+    auto document = s.env.run({"trace", "show", "abc123", "--json"});
+    EXPECT_EQ(document.status, 10);
+    EXPECT_EQ(document.out, "");
+    EXPECT_NE(document.err.find("\"exitStatus\":10"), std::string::npos) << document.err;
+}
+
 TEST(TraceJson, SpanAndCallCarryTheirRecordsAndAddresses) {
     TraceSetup s;
     serveTrace(s.backend, traceBody());

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "commands/trace/bottlenecks.h"
-#include "commands/trace/details.h"
+#include "commands/trace/span_view.h"
 #include "commands/trace/summary.h"
+#include "commands/trace/trace.h"
 #include "term_env_guard.h"
 
 using namespace quillmar::backend;

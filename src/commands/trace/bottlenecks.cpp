@@ -1,13 +1,12 @@
 #include "commands/trace/bottlenecks.h"
-#include "commands/layers.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fmt/format.h>
 #include <optional>
 
-#include "commands/trace/commands_text.h"
+#include "commands/trace/follow_ups.h"
 #include "term/style.h"
 #include "util/strings.h"
 #include "wire/any.h"
@@ -17,7 +16,6 @@ namespace quillmar::commands {
 namespace {
 
 constexpr size_t kMaxListedArgValues = 3;
-
 
 std::string compactJson(const wire::Any& value) {
     wire::Writer writer;

@@ -1,5 +1,4 @@
 #include "commands/trace/summary.h"
-#include "commands/layers.h"
 
 namespace quillmar::commands {
 

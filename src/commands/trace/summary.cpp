@@ -1,12 +1,10 @@
 #include "commands/trace/summary.h"
-#include "commands/layers.h"
 
-#include <cstdio>
 #include <fmt/format.h>
 #include <re2/re2.h>
 
 #include "commands/trace/bottlenecks.h"
-#include "commands/trace/commands_text.h"
+#include "commands/trace/follow_ups.h"
 #include "term/fields.h"
 #include "term/style.h"
 
@@ -15,7 +13,6 @@ namespace quillmar::commands {
 namespace {
 
 constexpr size_t kMaxComparisonLinks = 5;
-
 
 void renderTraceSummary(Output& out, const Trace& trace) {
     printCommandSectionTitle(out, "Trace Summary");

@@ -1,9 +1,9 @@
 // The `tracepoint` command group: list, show and create.
-#include "cli/json_output.h"
+#include "cli/declare.h"
 #include "cli/root.h"
-#include "commands/layers.h"
 #include "commands/registry.h"
-#include "commands/tracepoint/commands.h"
+#include "commands/shared_flags.h"
+#include "commands/tracepoint/tracepoint.h"
 
 namespace quillmar::commands {
 
@@ -21,11 +21,12 @@ std::unique_ptr<cli::Command> newTracepointListCommand() {
         "  quillmar tracepoint list acme/myproject42\n"
         "  quillmar tracepoint list acme/myproject42 --environment=production --service=web\n"
         "  quillmar tracepoint list acme/myproject42 --page=2";
-    command->args = cli::ArgsRule::atMost(1);
-    command->handler = listTracepoints;
-    command->addIntFlag("page", 0, 1, "Result page (1 or greater).");
-    addListFilterFlags(*command, "tracepoints");
-    cli::addJsonFlags(*command);
+    cli::Declare<TracepointListOptions> declare(*command);
+    declare.argument(&TracepointListOptions::project, "project_name", cli::Presence::Optional);
+    declarePage(declare);
+    declareListFilters(declare, "tracepoints");
+    declare.json();
+    declare.run(listTracepoints);
     return command;
 }
 
@@ -39,9 +40,11 @@ std::unique_ptr<cli::Command> newTracepointShowCommand() {
         "When project_name is omitted, the configured repository or global default project is used.\n"
         "Tracepoint IDs are shown by the list command.";
     command->example = "  quillmar tracepoint show acme/myproject42 1234";
-    command->args = cli::ArgsRule::range(1, 2);
-    command->handler = showTracepoint;
-    cli::addJsonFlags(*command);
+    cli::Declare<TracepointShowOptions> declare(*command);
+    declare.argument(&TracepointShowOptions::project, "project_name", cli::Presence::Optional);
+    declare.argument(&TracepointShowOptions::id, "tracepoint_id", cli::Presence::Required);
+    declare.json();
+    declare.run(showTracepoint);
     return command;
 }
 
@@ -65,31 +68,36 @@ std::unique_ptr<cli::Command> newTracepointCreateCommand() {
         "\tquillmar tracepoint create acme/myproject42 search --http-host=test.example.com\n"
         "\tquillmar tracepoint create acme/myproject42 search --duration-minutes=60\n"
         "\tquillmar tracepoint create acme/myproject42 search --enable-callgraph --callgraph-duration=full\n";
-    command->args = cli::ArgsRule::exactly(2);
-    command->handler = createTracepoint;
-    command->completeArgs = completeTracepointCreate;
-    command->addIntFlag("min-response-time-ms", 't', 0,
-                        "Tracepoint rule only collects trace if minimum response time of specified ms is exceeded.");
-    command->addIntFlag("min-memory-usage-mb", 'm', 0,
-                        "Tracepoint rule only collects trace if minimum memory usage of specified MB is exceeded.");
-    command->addIntFlag("duration-minutes", 'd', 60,
-                        "Duration in minutes the tracepoit runs for. Minimum 10 minutes, maximum depends on license.");
-    command->addIntFlag("http-code", 0, 0, "Tracepoint rule collects trace if HTTP status code matches the given code.");
-    command->addStringFlag("http-method", 0, "",
-                           "Tracepoint rule collects trace if HTTP method is a match to the configured value.");
-    command->addStringFlag("http-host", 0, "", "Tracepoint rule collects trace if HTTP host matches the given value.");
-    command->addStringFlag("http-url", 0, "", "Tracepoint rule collects trace if HTTP url matches the given value.");
-    command->addStringFlag("environment", 'e', "production",
-                           "Which environment should the tracepoint be activated on");
-    command->addStringFlag("service", 's', "", "Which service should the tracepoint be activated on");
-    command->addBoolFlag("disable-notification", 0, false,
-                         "Disable the summary notification to your personal e-mail?");
-    command->addBoolFlag("enable-callgraph", 0, false,
-                         "Enable the callgraph profiler for traces matching the tracepoint.");
-    command->addStringFlag("callgraph-duration", 0, "until-first",
-                           "Duration to enable callgraph profiler for: until-first, short, full");
+    using Options = TracepointCreateOptions;
+    cli::Declare<Options> declare(*command);
+    declare.argument(&Options::project, "project", cli::Presence::Required);
+    declare.argument(&Options::transaction, "transaction", cli::Presence::Required);
+    declare.flag(&Options::minResponseTimeMs, "min-response-time-ms", 't', 0,
+                 "Tracepoint rule only collects trace if minimum response time of specified ms is exceeded.");
+    declare.flag(&Options::minMemoryUsageMb, "min-memory-usage-mb", 'm', 0,
+                 "Tracepoint rule only collects trace if minimum memory usage of specified MB is exceeded.");
+    declare.flag(&Options::durationMinutes, "duration-minutes", 'd', 60,
+                 "Duration in minutes the tracepoit runs for. Minimum 10 minutes, maximum depends on license.");
+    declare.flag(&Options::httpCode, "http-code", 0, 0,
+                 "Tracepoint rule collects trace if HTTP status code matches the given code.");
+    declare.flag(&Options::httpMethod, "http-method", 0,
+                 "Tracepoint rule collects trace if HTTP method is a match to the configured value.");
+    declare.flag(&Options::httpHost, "http-host", 0,
+                 "Tracepoint rule collects trace if HTTP host matches the given value.");
+    declare.flag(&Options::httpUrl, "http-url", 0, "Tracepoint rule collects trace if HTTP url matches the given value.");
+    declare.flag(&Options::environment, "environment", 'e', "production",
+                 "Which environment should the tracepoint be activated on");
+    declare.flag(&Options::service, "service", 's', "", "Which service should the tracepoint be activated on");
+    declare.flag(&Options::disableNotification, "disable-notification", 0, false,
+                 "Disable the summary notification to your personal e-mail?");
+    declare.flag(&Options::enableCallgraph, "enable-callgraph", 0, false,
+                 "Enable the callgraph profiler for traces matching the tracepoint.");
+    declare.flag(&Options::callgraphDuration, "callgraph-duration", 0, "until-first",
+                 "Duration to enable callgraph profiler for: until-first, short, full");
     command->markMutuallyExclusive({"min-response-time-ms", "min-memory-usage-mb"});
-    cli::addJsonFlags(*command);
+    declare.json();
+    declare.run(createTracepoint);
+    command->completeArgs = completeTracepointCreate;
     return command;
 }
 

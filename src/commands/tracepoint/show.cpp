@@ -1,14 +1,10 @@
-// `quillmar tracepoint show`: one tracepoint with its retained traces.
 #include <charconv>
-#include "commands/layers.h"
 #include <optional>
 
 #include "backend/tracepoints.h"
-#include "cli/json_output.h"
 #include "commands/common.h"
-#include "commands/tracepoint/commands.h"
-#include "commands/tracepoint/json_view.h"
-#include "commands/tracepoint/views.h"
+#include "commands/tracepoint/show_view.h"
+#include "commands/tracepoint/tracepoint.h"
 
 namespace quillmar::commands {
 
@@ -27,27 +23,20 @@ std::optional<int64_t> parseTracepointID(const std::string& text) {
 
 }  // namespace
 
-void showTracepoint(cli::Invocation& inv) {
-    Output& out = inv.out;
-    ProjectAndId target = splitProjectAndId(inv.args);
-    std::optional<int64_t> id = parseTracepointID(target.id);
+cli::ViewPtr showTracepoint(const TracepointShowOptions& options, cli::Context&) {
+    std::optional<int64_t> id = parseTracepointID(options.id);
     if (!id) throw cli::NewCommandError(cli::ExitStatus::BadInput, "tracepoint_id must be a positive integer");
 
     GlobalSettings settings = loadSettings();
-    ResolvedApplication project = resolveProject(settings, {target.project, false});
+    ResolvedApplication project = resolveProject(settings, {options.project, false});
 
-    auto tracepoint = FetchTracepoint(settings, project.application, target.id);
+    // Asked for as typed ("0012"), reported as parsed.
+    auto tracepoint = FetchTracepoint(settings, project.application, options.id);
     if (!tracepoint)
         throw backendFailure(tracepoint.error(),
                              {.project = project.name,
                               .missing = notFoundForProject("Tracepoint", std::to_string(*id), project.name)});
-    if (cli::jsonRequested(inv)) {
-        JsonDocument doc = cli::newJsonDocument(inv);
-        writeTracepointJson(doc, *tracepoint);
-        cli::printJson(inv, doc);
-        return;
-    }
-    renderTracepointDetails(out, *tracepoint);
+    return tracepointDetailsView(std::move(*tracepoint));
 }
 
 }  // namespace quillmar::commands

@@ -1,5 +1,6 @@
-#include "commands/trace/commands_text.h"
-#include "commands/layers.h"
+#include "commands/trace/follow_ups.h"
+
+#include <vector>
 
 #include "term/quote.h"
 #include "util/strings.h"
@@ -7,12 +8,14 @@
 namespace quillmar::commands {
 
 namespace {
-std::string commandLine(const CommandWords& words) {
+
+std::string traceCommandLine(const CommandWords& words) {
     std::vector<std::string> quoted;
     quoted.reserve(words.size());
     for (const auto& word : words) quoted.push_back(shellQuote(word));
     return join(quoted, " ");
 }
+
 }  // namespace
 
 CommandWords traceShowWords(const std::string& traceId) { return {"quillmar", "trace", "show", "--", traceId}; }
@@ -25,14 +28,14 @@ CommandWords traceCallWords(const std::string& traceId, const std::string& callN
     return {"quillmar", "trace", "call", "--", traceId, callName};
 }
 
-std::string formatTraceShowCommand(const std::string& traceId) { return commandLine(traceShowWords(traceId)); }
+std::string formatTraceShowCommand(const std::string& traceId) { return traceCommandLine(traceShowWords(traceId)); }
 
 std::string formatTraceSpanCommand(const std::string& traceId, const std::string& spanId) {
-    return commandLine(traceSpanWords(traceId, spanId));
+    return traceCommandLine(traceSpanWords(traceId, spanId));
 }
 
 std::string formatTraceCallCommand(const std::string& traceId, const std::string& callName) {
-    return commandLine(traceCallWords(traceId, callName));
+    return traceCommandLine(traceCallWords(traceId, callName));
 }
 
 }  // namespace quillmar::commands

@@ -1,15 +1,21 @@
-#include "commands/trace/json_view.h"
+#include "commands/trace/show_view.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
+#include "backend/traces.h"
+#include "commands/common.h"
+#include "commands/setup/ai_agents_notice.h"
 #include "commands/trace/bottlenecks.h"
-#include "commands/trace/commands_text.h"
+#include "commands/trace/follow_ups.h"
+#include "commands/trace/summary.h"
 
 namespace quillmar::commands {
 
 namespace {
 
-void writeBottleneck(wire::Writer& writer, const std::string& traceId, const TraceBottleneck& bottleneck) {
+void writeTraceBottleneck(wire::Writer& writer, const std::string& traceId, const TraceBottleneck& bottleneck) {
     TraceBottleneck shown = bottleneck;
     auto calls = traceBottleneckRelatedCalls(bottleneck);
     shown.RelatedCalls.assign(calls.begin(), calls.end());
@@ -29,7 +35,45 @@ void writeBottleneck(wire::Writer& writer, const std::string& traceId, const Tra
     writer.endObject();
 }
 
+class TraceShowView final : public cli::View {
+public:
+    TraceShowView(ShownTrace shown, std::string body) : shown_(std::move(shown)), body_(std::move(body)) {}
+
+    void renderText(Output& out) const override {
+        renderTraceOutput(out, shown_.settings, shown_.projectName, shown_.withoutSpans, {}, {.showMarkdown = true});
+        if (!shown_.application.HasAiAgentsFeature) {
+            out.write("\n");
+            printAiAgentsFeatureFlagNotice(out, shown_.settings, false, shown_.application);
+        }
+    }
+
+    void writeJson(JsonDocument& document) const override {
+        writeTraceJson(document, wholeTrace());
+        writeAiAgentsBeta(document, shown_.settings, shown_.application);
+    }
+
+private:
+    // Decoded once, on first use; decoding takes the body, so that its memory
+    // is given back before the document is written.
+    const Trace& wholeTrace() const {
+        if (!whole_) {
+            auto decoded = DecodeTraceResponse(std::move(body_));
+            if (!decoded) throw backendFailure(decoded.error());
+            whole_ = std::move(*decoded);
+        }
+        return *whole_;
+    }
+
+    ShownTrace shown_;
+    mutable std::string body_;
+    mutable std::optional<Trace> whole_;
+};
+
 }  // namespace
+
+cli::ViewPtr traceShowView(ShownTrace shown, std::string body) {
+    return std::make_unique<TraceShowView>(std::move(shown), std::move(body));
+}
 
 void writeTraceJson(JsonDocument& document, const Trace& trace) {
     wire::Writer& writer = document.writer();
@@ -40,27 +84,13 @@ void writeTraceJson(JsonDocument& document, const Trace& trace) {
     std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a->Impact > b->Impact; });
     writer.key("bottlenecks");
     writer.beginArray();
-    for (const TraceBottleneck* bottleneck : sorted) writeBottleneck(writer, trace.Id, *bottleneck);
+    for (const TraceBottleneck* bottleneck : sorted) writeTraceBottleneck(writer, trace.Id, *bottleneck);
     writer.endArray();
 
     std::vector<CommandWords> followUps;
     for (const auto& spanId : trace.TopSpanIds) followUps.push_back(traceSpanWords(trace.Id, spanId));
     for (const auto& callName : trace.TopCallNames) followUps.push_back(traceCallWords(trace.Id, callName));
     document.commands("followUps", followUps);
-}
-
-void writeTraceSpanJson(JsonDocument& document, const std::string& traceId, const std::string& uiUrl,
-                        const TraceSpan& span) {
-    document.member("traceId", traceId);
-    document.fields(span);
-    document.member("url", uiUrl);
-}
-
-void writeTraceCallJson(JsonDocument& document, const std::string& traceId, const std::string& uiUrl,
-                        const TraceCall& call) {
-    document.member("traceId", traceId);
-    document.fields(call);
-    document.member("url", uiUrl);
 }
 
 }  // namespace quillmar::commands

@@ -1,10 +1,7 @@
-#include "commands/trace/details.h"
-#include "commands/layers.h"
+#include "commands/trace/span_view.h"
 
-#include <cstdio>
 #include <fmt/format.h>
 
-#include "backend/url.h"
 #include "term/style.h"
 #include "util/strings.h"
 #include "wire/any.h"
@@ -12,7 +9,6 @@
 namespace quillmar::commands {
 
 namespace {
-
 
 void renderTraceSpanAnnotations(Output& out, const TraceSpan& span) {
     if (span.Annotations.empty()) return;
@@ -41,29 +37,15 @@ void renderTraceSpanStack(Output& out, const TraceSpan& span) {
     out.write(rendered);
 }
 
-void renderTraceCallRelations(Output& out, const std::string& title, const wire::List<TraceCallRelation>& relations) {
-    if (relations.empty()) return;
-    printCommandSectionTitle(out, title);
-    std::string rendered;
-    for (const auto& relation : relations)
-        rendered += fmt::format("* {}: {} calls, {} ms, {} bytes\n", relation.Name, relation.Calls, relation.TotalTimeMs,
-                           relation.TotalMemoryBytes);
-    out.write(rendered);
-}
-
 }  // namespace
 
-const TraceSpan* findTraceSpan(const Trace& trace, const std::string& spanId) {
-    for (const auto& span : trace.Spans) {
-        if (span.Id == spanId) return &span;
-    }
-    return nullptr;
-}
-
-std::string traceSpanUiUrl(const std::string& endpoint, const std::string& projectName, const std::string& traceId,
-                           const std::string& spanId) {
-    return fmt::format("{}/o/{}/trace/{}/quick?span={}", endpoint, projectName, url::escapePathSegment(traceId),
-                       url::formEncode(spanId));
+cli::ViewPtr traceSpanView(TraceSpanDetailsResponse shown) {
+    return cli::makeView(
+        std::move(shown),
+        [](Output& out, const TraceSpanDetailsResponse& details) {
+            renderTraceSpanOutput(out, details.TraceId, details.UiUrl, details.Span);
+        },
+        writeTraceSpanJson);
 }
 
 void renderTraceSpanOutput(Output& out, const std::string& traceId, const std::string& uiUrl, const TraceSpan& span) {
@@ -90,16 +72,10 @@ void renderTraceSpanOutput(Output& out, const std::string& traceId, const std::s
     renderTraceSpanStack(out, span);
 }
 
-void renderTraceCallOutput(Output& out, const std::string& traceId, const std::string& uiUrl, const TraceCall& call) {
-    out.write(fmt::format(
-        "\n{}\n"
-        "\nTrace ID:             {}\nUI URL:               {}\nName:                 {}\nCalls:                {}\n"
-        "Total Time:           {} ms\nSelf Time:            {} ms\nTotal Memory:         {} bytes\n"
-        "Self Memory:          {} bytes\nTotal %:              {:.2f}\nSelf %:               {:.2f}\n",
-        call.Name, traceId, terminalURL(uiUrl), call.Name, call.Calls, call.TotalTimeMs, call.SelfTimeMs,
-        call.TotalMemoryBytes, call.SelfMemoryBytes, call.PercentageOfTotal, call.SelfPercentageOfTotal));
-    renderTraceCallRelations(out, "Parents", call.Parents);
-    renderTraceCallRelations(out, "Children", call.Children);
+void writeTraceSpanJson(JsonDocument& document, const TraceSpanDetailsResponse& shown) {
+    document.member("traceId", shown.TraceId);
+    document.fields(shown.Span);
+    document.member("url", shown.UiUrl);
 }
 
 std::string formatTraceSpanAnnotationValue(const wire::Any& value) {

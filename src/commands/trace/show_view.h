@@ -1,0 +1,31 @@
+#pragma once
+// The `trace show` view: the detailed summary as text, the whole trace as the
+// --json document.
+#include <string>
+
+#include "backend/settings.h"
+#include "backend/trace_records.h"
+#include "cli/view.h"
+#include "commands/layers.h"
+#include "term/json_document.h"
+
+namespace quillmar::commands {
+
+struct ShownTrace {
+    GlobalSettings settings;
+    std::string projectName;
+    Application application;
+    // Decoded without its span list, which the text never shows: the list is
+    // most of a large trace's decoding time.
+    Trace withoutSpans;
+};
+
+// `body`: the detailed summary the trace was decoded from; the document
+// decodes it again, whole.
+cli::ViewPtr traceShowView(ShownTrace shown, std::string body);
+
+// The trace's members, its bottlenecks by impact with their related calls and
+// spans as the text view lists them, and the follow-up commands it suggests.
+void writeTraceJson(JsonDocument& document, const Trace& trace);
+
+}  // namespace quillmar::commands
