@@ -17,8 +17,11 @@ bool offeredAsProperty(const cli::Flag& flag) {
            flag.name != "jq";
 }
 
+// A command whose words name a program to run (`run`) is offered only as
+// run_url.
 bool showsData(const cli::Command& command) {
-    return command.isAvailable() && command.runnable() && command.findFlag("json") && command.findFlag("jq");
+    return command.isAvailable() && command.runnable() && command.findFlag("json") && command.findFlag("jq") &&
+           !command.stopAtFirstPositional;
 }
 
 std::vector<std::string> commandWordsOf(const cli::Command& command) {
