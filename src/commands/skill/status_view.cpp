@@ -1,11 +1,10 @@
 #include "commands/skill/status_view.h"
-#include "commands/layers.h"
 
-#include <cstdio>
 #include <fmt/format.h>
 
 #include "term/style.h"
 #include "util/strings.h"
+#include "wire/writer.h"
 
 namespace quillmar::commands {
 
@@ -68,7 +67,56 @@ void printSkillUpdateHint(Output& out, const std::vector<skillLocationStatus>& s
         out.printf("  %s\n", terminalDim("Run `quillmar skill update` to update all installed skill files.").c_str());
 }
 
+std::string stateName(skillInstallState state) {
+    switch (state) {
+        case skillInstallState::NotInstalled: return "notInstalled";
+        case skillInstallState::UpToDate: return "upToDate";
+        case skillInstallState::Outdated: return "outdated";
+        case skillInstallState::Unreadable: return "unreadable";
+    }
+    return "notInstalled";
+}
+
+void writeLocation(wire::Writer& writer, const std::string& root, const std::string& unavailableReason,
+                   const std::vector<skillLocationStatus>& statuses) {
+    writer.beginObject();
+    writer.key("root");
+    writer.string(root);
+    writer.key("available");
+    writer.boolean(unavailableReason.empty());
+    if (!unavailableReason.empty()) {
+        writer.key("reason");
+        writer.string(unavailableReason);
+    }
+    writer.key("copies");
+    writer.beginArray();
+    if (unavailableReason.empty()) {
+        for (const auto& status : statuses) {
+            writer.beginObject();
+            writer.key("runtime");
+            writer.string(status.runtime);
+            writer.key("path");
+            writer.string(status.path);
+            writer.key("state");
+            writer.string(stateName(status.state));
+            writer.endObject();
+        }
+    }
+    writer.endArray();
+    writer.endObject();
+}
+
 }  // namespace
+
+cli::ViewPtr skillStatusView(skillStatusReport report) {
+    return cli::makeView(std::move(report), renderSkillStatus, writeSkillStatusJson);
+}
+
+void renderSkillStatus(Output& out, const skillStatusReport& report) {
+    printCommandTitle(out, kSkillStatusTitle);
+    renderSkillStatusReport(out, report);
+    renderSkillStatusHints(out, report.projectStatuses, report.globalStatuses);
+}
 
 void renderSkillStatusReport(Output& out, const skillStatusReport& report) {
     printLocation(out, "Project", report.projectUnavailableReason, report.projectRoot, report.projectStatuses);
@@ -79,7 +127,7 @@ void renderSkillStatusHints(Output& out, const std::vector<skillLocationStatus>&
                             const std::vector<skillLocationStatus>& globalStatuses) {
     if (!anySkillInstalled(projectStatuses) && !anySkillInstalled(globalStatuses)) {
         out.write("  The Quillmar skill is not installed in any location.\n"
-                   "  Run `quillmar skill install` to install it.\n");
+                  "  Run `quillmar skill install` to install it.\n");
         return;
     }
     printSkillInstallHint(out, "project", "--project", projectStatuses);
@@ -87,6 +135,25 @@ void renderSkillStatusHints(Output& out, const std::vector<skillLocationStatus>&
     std::vector<skillLocationStatus> all = projectStatuses;
     all.insert(all.end(), globalStatuses.begin(), globalStatuses.end());
     printSkillUpdateHint(out, all);
+}
+
+void writeSkillStatusJson(JsonDocument& document, const skillStatusReport& report) {
+    wire::Writer& writer = document.writer();
+    writer.key("project");
+    writeLocation(writer, report.projectRoot, report.projectUnavailableReason, report.projectStatuses);
+    writer.key("global");
+    writeLocation(writer, report.globalRoot, report.globalUnavailableReason, report.globalStatuses);
+
+    std::vector<CommandWords> followUps;
+    if (!anySkillInstalled(report.projectStatuses) && !anySkillInstalled(report.globalStatuses)) {
+        followUps.push_back({"quillmar", "skill", "install"});
+    } else {
+        for (auto words : {skillInstallWords("--project", report.projectStatuses),
+                           skillInstallWords("--global", report.globalStatuses)})
+            if (!words.empty()) followUps.push_back(std::move(words));
+        if (skillUpdateNeeded(report.allStatuses())) followUps.push_back({"quillmar", "skill", "update"});
+    }
+    document.commands("followUps", followUps);
 }
 
 }  // namespace quillmar::commands
