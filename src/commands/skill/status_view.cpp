@@ -8,6 +8,10 @@
 
 namespace quillmar::commands {
 
+namespace {
+
+// The install command the hints suggest for one location: the location flag
+// and a flag per missing copy; empty when no copy is missing.
 CommandWords skillInstallWords(const std::string& locationFlag, const std::vector<skillLocationStatus>& statuses) {
     CommandWords words{"quillmar", "skill", "install", locationFlag};
     for (const auto& status : statuses)
@@ -17,13 +21,12 @@ CommandWords skillInstallWords(const std::string& locationFlag, const std::vecto
     return words;
 }
 
+// Some copy is outdated or unreadable.
 bool skillUpdateNeeded(const std::vector<skillLocationStatus>& statuses) {
     for (const auto& status : statuses)
         if (status.state == skillInstallState::Outdated || status.state == skillInstallState::Unreadable) return true;
     return false;
 }
-
-namespace {
 
 void printSkillSection(Output& out, const std::string& title, const std::string& root,
                        const std::vector<skillLocationStatus>& statuses) {
@@ -50,6 +53,11 @@ void printLocation(Output& out, const std::string& title, const std::string& una
                    const std::vector<skillLocationStatus>& statuses) {
     if (!unavailableReason.empty()) printUnavailableSkillSection(out, title, unavailableReason);
     else printSkillSection(out, title, root, statuses);
+}
+
+void renderSkillStatusReport(Output& out, const skillStatusReport& report) {
+    printLocation(out, "Project", report.projectUnavailableReason, report.projectRoot, report.projectStatuses);
+    printLocation(out, "Global", report.globalUnavailableReason, report.globalRoot, report.globalStatuses);
 }
 
 void printSkillInstallHint(Output& out, const std::string& location, const std::string& locationFlag,
@@ -116,11 +124,6 @@ void renderSkillStatus(Output& out, const skillStatusReport& report) {
     printCommandTitle(out, kSkillStatusTitle);
     renderSkillStatusReport(out, report);
     renderSkillStatusHints(out, report.projectStatuses, report.globalStatuses);
-}
-
-void renderSkillStatusReport(Output& out, const skillStatusReport& report) {
-    printLocation(out, "Project", report.projectUnavailableReason, report.projectRoot, report.projectStatuses);
-    printLocation(out, "Global", report.globalUnavailableReason, report.globalRoot, report.globalStatuses);
 }
 
 void renderSkillStatusHints(Output& out, const std::vector<skillLocationStatus>& projectStatuses,
