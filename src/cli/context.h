@@ -1,6 +1,6 @@
 #pragma once
 // What a run function is given besides its options: where notices, prompts
-// and progress go, and the clock.
+// and progress go, where a child process's output goes, and the clock.
 #include <ctime>
 
 #include "term/output.h"
@@ -12,6 +12,9 @@ struct Context {
     // this output is not shown: standard output carries the document alone,
     // so a view says in its members what the text told in notices.
     term::Output& out;
+    // The descriptor a child process the command runs gets as its standard
+    // output: 1, or 2 while standard output carries a document.
+    int childOutputFd = 1;
 
     std::time_t now() const { return std::time(nullptr); }
 };

@@ -12,8 +12,7 @@ namespace quillmar::cli {
 
 // Declares --json and --jq on a command that shows data.
 void addJsonFlags(Command& command);
-// The command has a --json flag (`run` has it without --jq, as another
-// name of --format json).
+// The command has a --json flag.
 bool takesJson(const Command& command);
 
 // --json or --jq was given.

@@ -358,8 +358,9 @@ void showView(const Command& command, const View& view, term::Output& out) {
 
 void runCommand(Command& command, const std::vector<std::string>& args, term::Output& out) {
     // With --json, standard output carries the document alone.
+    const bool document = documentRequested(command);
     term::Output unseen;
-    Context context{documentRequested(command) ? unseen : out};
+    Context context{document ? unseen : out, document ? 2 : 1};
     ViewPtr view = command.run(command, args, context);
     if (view) showView(command, *view, out);
 }

@@ -38,13 +38,15 @@ std::string ChildOutcome::terminationText() const {
 }
 
 ChildOutcome runChild(const std::string& path, const std::vector<std::string>& argv,
-                      const std::vector<std::string>& environment, ChildOutput output) {
+                      const std::vector<std::string>& environment, ChildOutput output, int outputFd) {
     ChildOutcome outcome;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (output == ChildOutput::Discard) {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    } else if (outputFd != STDOUT_FILENO) {
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
     }
     auto args = cStrings(argv);
     auto envs = cStrings(environment);

@@ -1,7 +1,8 @@
 #pragma once
 // Running a command in the foreground: an argv array (never a shell), an
 // explicit environment, the caller's standard input, and either the caller's
-// output streams or none at all.
+// output streams (standard output possibly sent to another of its
+// descriptors) or none at all.
 #include <string>
 #include <vector>
 
@@ -23,9 +24,11 @@ struct ChildOutcome {
 };
 
 // Starts `path` with `argv` (argv[0] included) and exactly `environment`
-// ("NAME=value" entries), then waits for it.
+// ("NAME=value" entries), then waits for it. With ChildOutput::Inherit the
+// child's standard output is the caller's descriptor `outputFd` (standard
+// error when the caller's standard output is promised to something else).
 ChildOutcome runChild(const std::string& path, const std::vector<std::string>& argv,
-                      const std::vector<std::string>& environment, ChildOutput output);
+                      const std::vector<std::string>& environment, ChildOutput output, int outputFd);
 
 // The process's own environment as "NAME=value" entries.
 std::vector<std::string> processEnvironment();

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <termios.h>
 #include <unistd.h>
@@ -57,9 +56,9 @@ private:
 
 }  // namespace
 
-Result<std::string> readTrimmedLine(int fd) {
+Result<std::string> readTrimmedLine(term::Output& prompted, int fd) {
     // The prompt before the answer must be visible before we block.
-    std::fflush(stdout);
+    prompted.flush();
     std::string line;
     char byte = 0;
     while (true) {
@@ -74,14 +73,14 @@ Result<std::string> readTrimmedLine(int fd) {
     return std::string(trimSpace(line));
 }
 
-Result<std::string> readSecretLine(int fd) {
-    if (fd != STDIN_FILENO || !::isatty(fd)) return readTrimmedLine(fd);
+Result<std::string> readSecretLine(term::Output& prompted, int fd) {
+    if (fd != STDIN_FILENO || !::isatty(fd)) return readTrimmedLine(prompted, fd);
     Result<std::string> line = Error{};
     {
         EchoOff echoOff;
-        line = readTrimmedLine(fd);
+        line = readTrimmedLine(prompted, fd);
     }
-    std::fputs("\n", stdout);
+    prompted.write("\n");
     return line;
 }
 

@@ -23,7 +23,8 @@ std::set<std::string> dataToolNames(const e2e::TestEnv& env) {
         bool jq = false;
         for (const auto& flag : command["flags"]) jq = jq || flag["name"] == "jq";
         std::string path = command["path"];
-        if (!jq || path == "quillmar help") continue;
+        // run takes --json too, but is offered only as run_url.
+        if (!jq || path == "quillmar help" || path == "quillmar run") continue;
         std::string name = path.substr(std::string("quillmar ").size());
         std::replace(name.begin(), name.end(), ' ', '_');
         names.insert(name);

@@ -62,7 +62,7 @@ TEST(RunBudgets, MetBudgetsPassAndAnExceededOneEndsWithStatus13) {
 TEST(RunBudgets, JsonCarriesTheBudgetsAfterTheTraces) {
     RunSetup s;
     s.serveProfiling();
-    auto r = s.env.run(runArgs({"--json", "--budget", "wall=100ms", "--budget", "cache=5ms"}, s));
+    auto r = s.env.run(runArgs({"--format", "json", "--budget", "wall=100ms", "--budget", "cache=5ms"}, s));
     EXPECT_EQ(r.status, 13);
     auto start = r.out.find('{');
     ASSERT_NE(start, std::string::npos) << r.out;
@@ -77,6 +77,12 @@ TEST(RunBudgets, JsonCarriesTheBudgetsAfterTheTraces) {
     EXPECT_EQ(document["budgetsPassed"], false);
     EXPECT_EQ(r.out.substr(start, 14), "{\n  \"traces\": ");
     EXPECT_EQ(r.err, errorLine("Budget exceeded: wall 120 ms > 100 ms"));
+
+    // --json: the same document alone on standard output, the failure as JSON after it.
+    auto json = s.env.run(runArgs({"--json", "--budget", "wall=100ms", "--budget", "cache=5ms"}, s));
+    EXPECT_EQ(json.status, 13);
+    EXPECT_EQ(jsonLine(json.out), document);
+    EXPECT_EQ(jsonLine(json.err), jsonError("Budget exceeded: wall 120 ms > 100 ms", 13));
 }
 
 TEST(RunBudgets, BadFlagValuesAreUsageErrorsBeforeAnythingRuns) {
@@ -125,6 +131,11 @@ TEST(RunBudgets, BudgetsThatCannotBeJudgedEndWithStatus14UnlessTheCommandFailed)
     EXPECT_EQ(unprofiled.status, 14);
     EXPECT_EQ(unprofiled.out, kProgramOutputHint);
     EXPECT_EQ(unprofiled.err, errorLine("Budgets could not be judged: the command ran without profiling."));
+
+    auto json = s.env.run(runArgs({"--json", "--sampling", "0", "--budget", "wall=1s"}, s));
+    EXPECT_EQ(json.status, 14);
+    EXPECT_EQ(json.out, "{\"profiled\":false,\"reason\":\"--sampling left the command unprofiled\"}\n");
+    EXPECT_EQ(jsonLine(json.err), jsonError("Budgets could not be judged: the command ran without profiling.", 14));
 
     // Typed with its path, curl gets no hand-off headers: no trace ever arrives.
     auto noTrace = s.env.run({"run", "--wait", "1s", "--budget", "wall=1s", "/usr/bin/curl", "-s", s.pageURL()});
@@ -237,9 +248,7 @@ TEST(RunRepeat, JsonOfAnEvenNumberOfRunsTakesTheMeanOfTheMiddleTwo) {
     RepeatedRuns runs({150, 100}, {50, 30});
     auto r = runs.s.env.run(runArgs({"--json", "--repeat", "2"}, runs.s));
     EXPECT_EQ(r.status, 0) << r.err;
-    auto start = r.out.find('{');
-    ASSERT_NE(start, std::string::npos) << r.out;
-    auto document = nlohmann::ordered_json::parse(r.out.substr(start));
+    auto document = jsonLine(r.out);
     std::vector<std::string> members;
     for (const auto& [key, value] : document.items()) members.push_back(key);
     EXPECT_EQ(members, (std::vector<std::string>{"traces", "repeat"}));

@@ -2,6 +2,7 @@
 // The backend side of `quillmar run`: settings with acme/shop, a profiling
 // hash, a page that notices the hand-off headers and the traces it produced;
 // a directory in front of PATH for fake executables.
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/stat.h>
 
@@ -23,6 +24,26 @@ inline const std::string kTracesPath = "/apps/api/acme/shop/cli-traces";
 inline const std::string kPageHeaders = "/page";
 inline const std::string kSession = "sess-1";
 inline const std::string kReference = "ref-1";
+
+// One JSON document and a line feed, the whole of `text` (a null value and
+// a test failure otherwise): standard output of `run --json` whatever the
+// outcome, and standard error when it failed.
+inline nlohmann::ordered_json jsonLine(const std::string& text) {
+    if (text.empty() || text.back() != '\n' || text.find('\x1b') != std::string::npos) {
+        ADD_FAILURE() << "not one clean document and a line feed: " << text;
+        return nullptr;
+    }
+    try {
+        return nlohmann::ordered_json::parse(text);
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "not one JSON document: " << error.what() << "\n" << text;
+        return nullptr;
+    }
+}
+
+inline nlohmann::ordered_json jsonError(const std::string& message, int status) {
+    return {{"error", {{"message", message}, {"exitStatus", status}}}};
+}
 
 struct RunSetup {
     e2e::FakeBackend backend;

@@ -119,7 +119,7 @@ TEST(RunCommand, JsonFormatPrintsTheAnswerLastAndKeepsTheHistory) {
     ASSERT_EQ(r.status, 0) << r.err;
     auto start = r.out.find('{');
     ASSERT_NE(start, std::string::npos) << r.out;
-    auto document = nlohmann::json::parse(r.out.substr(start));
+    auto document = nlohmann::ordered_json::parse(r.out.substr(start));
     ASSERT_EQ(document["traces"].size(), 1u);
     EXPECT_EQ(document["traces"][0]["id"], "tr1");
     EXPECT_EQ(r.out.substr(start, 14), "{\n  \"traces\": ");
@@ -127,9 +127,40 @@ TEST(RunCommand, JsonFormatPrintsTheAnswerLastAndKeepsTheHistory) {
     EXPECT_EQ(r.out.find("Waiting for summary"), std::string::npos);
     EXPECT_FALSE(std::ifstream(s.env.settingsDir + "/run-history.json").good());
 
-    auto alias = s.env.run({"run", "--json", "curl", "-s", s.pageURL()});
-    EXPECT_EQ(alias.status, 0) << alias.err;
-    EXPECT_EQ(alias.out, r.out) << "--json is another name of --format json";
+    // --json: the same document, alone on standard output with a line feed;
+    // the profiled command's output (-o) goes to standard error.
+    auto json = s.env.run({"run", "--json", "-o", "curl", "-s", s.pageURL()});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.err, "page body\n");
+    EXPECT_EQ(jsonLine(json.out), document);
+}
+
+TEST(RunJson, RunsWithoutATraceShowPrintTheReasonAsTheDocument) {
+    RunSetup s;
+    s.serveProfiling();
+    // Typed with its path, curl gets no hand-off headers: no trace ever arrives.
+    auto noTrace = s.env.run({"run", "--json", "--wait", "1s", "/usr/bin/curl", "-s", s.pageURL()});
+    EXPECT_EQ(noTrace.status, 0);
+    EXPECT_EQ(noTrace.err, "");
+    EXPECT_EQ(jsonLine(noTrace.out),
+              (nlohmann::ordered_json{{"profiled", true},
+                                      {"reason", "no trace arrived within 1s (a longer --wait may help)"},
+                                      {"traceStatusUrl", s.backend.base() + "/o/acme/shop/traces?cid=ref-1"}}));
+
+    nlohmann::json apps = {{"acme/shop", e2e::app("acme", "shop")}, {"acme/blog", e2e::app("acme", "blog")}};
+    RunSetup unnamed(apps, "");
+    unnamed.writeScript("marker", "echo from-marker\nexit 0\n");
+    auto noProject = unnamed.env.run({"run", "--json", "marker"});
+    EXPECT_EQ(noProject.status, 0);
+    EXPECT_EQ(noProject.err, "");
+    EXPECT_EQ(noProject.out, "{\"profiled\":false,\"reason\":\"no project was named or inferred from the command\"}\n");
+
+    // A failing command's status still ends the run, after the document.
+    unnamed.writeScript("failing", "exit 5\n");
+    auto failing = unnamed.env.run({"run", "--jq", ".profiled", "failing"});
+    EXPECT_EQ(failing.status, 5);
+    EXPECT_EQ(failing.out, "false\n");
+    EXPECT_EQ(jsonLine(failing.err), jsonError("exit status 5", 5));
 }
 
 TEST(RunCommand, NoTraceWithinFiveAttemptsPointsAtTheTraceStatus) {

@@ -5,6 +5,7 @@
 
 #include "expected_output.h"
 #include "harness.h"
+#include "json_checks.h"
 
 using e2e::TestEnv;
 using e2e::kRed;
@@ -68,6 +69,30 @@ TEST(Skill, StatusWithNothingInstalledOutsideARepository) {
     EXPECT_NE(homeless.out.find("GLOBAL  (home directory unknown)\n  -  Claude  home directory unknown\n"),
               std::string::npos)
         << homeless.out;
+}
+
+TEST(Skill, StatusAsJsonNamesEachCopyAndTheCommandsTheHintsSuggest) {
+    TestEnv env;
+    std::string repo = env.makeGitRepo("repo");
+    env.writeFile(env.home + kClaude, builtInSkill() + "old");
+    auto r = env.runIn(repo, {"skill", "--json"});
+    auto copies = [&](const std::string& root) {
+        return nlohmann::ordered_json::array(
+            {{{"runtime", "Claude"}, {"path", root + kClaude}, {"state", root == env.home ? "outdated" : "notInstalled"}},
+             {{"runtime", "Codex"}, {"path", root + kAgents}, {"state", "notInstalled"}}});
+    };
+    nlohmann::ordered_json expected;
+    expected["project"] = {{"root", repo}, {"available", true}, {"copies", copies(repo)}};
+    expected["global"] = {{"root", env.home}, {"available", true}, {"copies", copies(env.home)}};
+    expected["followUps"] = {{"quillmar", "skill", "install", "--project", "--claude", "--agents"},
+                             {"quillmar", "skill", "install", "--global", "--agents"},
+                             {"quillmar", "skill", "update"}};
+    EXPECT_EQ(e2e::jsonOutput(r), expected);
+
+    // Outside a repository the project location is unavailable.
+    auto outside = e2e::jsonOutput(env.run({"skill", "--json"}));
+    EXPECT_EQ(outside["project"], nlohmann::ordered_json::parse(
+                                      R"({"root":"","available":false,"reason":"not in a git repository","copies":[]})"));
 }
 
 TEST(Skill, StatusShowsEachCopyAndHintsForMissingAndOutdatedOnes) {

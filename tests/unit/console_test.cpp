@@ -15,25 +15,28 @@ int pipeWith(const std::string& input) {
 }
 
 TEST(Console, ReadsOneTrimmedLineAtATime) {
+    quillmar::term::Output prompted;
     int fd = pipeWith("  first answer \r\n2\nlast without newline");
-    EXPECT_EQ(*quillmar::readTrimmedLine(fd), "first answer");
-    EXPECT_EQ(*quillmar::readTrimmedLine(fd), "2");
-    EXPECT_EQ(*quillmar::readTrimmedLine(fd), "last without newline");
-    EXPECT_EQ(*quillmar::readTrimmedLine(fd), "");  // end of input
+    EXPECT_EQ(*quillmar::readTrimmedLine(prompted, fd), "first answer");
+    EXPECT_EQ(*quillmar::readTrimmedLine(prompted, fd), "2");
+    EXPECT_EQ(*quillmar::readTrimmedLine(prompted, fd), "last without newline");
+    EXPECT_EQ(*quillmar::readTrimmedLine(prompted, fd), "");  // end of input
     close(fd);
 }
 
 TEST(Console, SecretLineFromAPipeIsAPlainLine) {
+    quillmar::term::Output prompted;
     int fd = pipeWith("token\nnext\n");
-    EXPECT_EQ(*quillmar::readSecretLine(fd), "token");
-    EXPECT_EQ(*quillmar::readTrimmedLine(fd), "next");
+    EXPECT_EQ(*quillmar::readSecretLine(prompted, fd), "token");
+    EXPECT_EQ(*quillmar::readTrimmedLine(prompted, fd), "next");
     close(fd);
 }
 
 TEST(Console, ReadErrorsAreReported) {
+    quillmar::term::Output prompted;
     int fd = pipeWith("");
     close(fd);
-    auto line = quillmar::readTrimmedLine(fd);
+    auto line = quillmar::readTrimmedLine(prompted, fd);
     ASSERT_FALSE(line.ok());
     EXPECT_NE(line.errorText().find("Bad file descriptor"), std::string::npos);
 }

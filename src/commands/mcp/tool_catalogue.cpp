@@ -9,8 +9,11 @@ namespace quillmar::commands::mcp {
 
 namespace {
 
+// A command whose words name a program to run (`run`) is offered only as
+// run_url.
 bool showsData(const cli::Command& command) {
-    return command.isAvailable() && command.runnable() && command.findFlag("json") && command.findFlag("jq");
+    return command.isAvailable() && command.runnable() && command.findFlag("json") && command.findFlag("jq") &&
+           !command.stopAtFirstPositional;
 }
 
 std::vector<std::string> pathOf(const cli::Command& command) {

@@ -2,7 +2,7 @@
 
 #include "commands/event/follow_ups.h"
 #include "commands/incident/follow_ups.h"
-#include "commands/observation/followups.h"
+#include "commands/observation/follow_ups.h"
 #include "commands/trace/commands_text.h"
 #include "commands/tracepoint/views.h"
 

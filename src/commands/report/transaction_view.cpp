@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "commands/command_line.h"
-#include "commands/issue/json_view.h"
+#include "commands/issue/list_view.h"
 #include "commands/issue/list_view.h"
 #include "commands/issue/rendering.h"
 #include "commands/relative_time.h"

@@ -1,7 +1,4 @@
 #include "commands/run/handoff.h"
-#include "commands/layers.h"
-
-#include <cstdio>
 
 #include "term/style.h"
 #include "util/child_process.h"

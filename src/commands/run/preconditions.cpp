@@ -1,7 +1,4 @@
 #include "commands/run/preconditions.h"
-#include "commands/layers.h"
-
-#include <cstdio>
 
 #include <fmt/format.h>
 

@@ -1,7 +1,4 @@
 #include "commands/setup/ai_agents_notice.h"
-#include "commands/layers.h"
-
-#include <cstdio>
 
 #include "backend/url.h"
 #include "term/style.h"

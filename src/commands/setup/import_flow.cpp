@@ -1,7 +1,4 @@
 #include "commands/setup/import_flow.h"
-#include "commands/layers.h"
-
-#include <cstdio>
 
 #include "backend/settings.h"
 #include "backend/settings_request.h"
@@ -20,37 +17,35 @@ constexpr const char* kUrlNotSupported =
 
 struct ImportToken {
     std::string token;
+    std::string endpoint;  // where the token is exchanged for the settings
     bool refreshed = false;
 };
 
-std::string promptForToken(Output& out) {
-    std::string& endpoint = sharedImportEndpoint();
-    if (endpoint.empty()) endpoint = kDefaultEndpointBase;
+std::string promptForToken(Output& out, const std::string& endpoint) {
     failurePrintf(out, "No Quillmar CLI settings found.\n");
     out.printf("\nVisit %s to create a CLI token.\n", terminalURL(importSettingsPageURL(endpoint)).c_str());
     out.write("Enter CLI token: ");
 
-    auto answer = readSecretLine();
-    if (!answer) throw cli::NewCommandError(cli::ExitStatus::BadInput, "Could not read token from stdin: " + answer.errorText());
+    auto answer = readSecretLine(out);
+    if (!answer)
+        throw cli::NewCommandError(cli::ExitStatus::BadInput, "Could not read token from stdin: " + answer.errorText());
     if (answer->empty()) throw cli::NewCommandError(cli::ExitStatus::BadInput, "Missing token to import settings");
     if (startsWith(*answer, "https://")) throw cli::NewUsageError(cli::ExitStatus::BadInput, kUrlNotSupported);
     out.write("\n");
     return *answer;
 }
 
-ImportToken getImportToken(Output& out, const std::vector<std::string>& args) {
+ImportToken getImportToken(Output& out, const std::vector<std::string>& args, const std::string& endpoint) {
     if (args.size() == 1) {
         if (startsWith(args[0], "https://")) throw cli::NewUsageError(cli::ExitStatus::BadInput, kUrlNotSupported);
-        return {args[0], false};
+        return {args[0], endpoint, false};
     }
     if (HasGlobalSettings()) {
         // Refreshing keeps the endpoint the settings were imported from.
-        if (auto stored = GetGlobalSettings()) {
-            sharedImportEndpoint() = stored->Endpoint();
-            return {stored->Token, true};
-        }
+        if (auto stored = GetGlobalSettings()) return {stored->Token, stored->Endpoint(), true};
     }
-    return {promptForToken(out), false};
+    const std::string asked = endpoint.empty() ? std::string(kDefaultEndpointBase) : endpoint;
+    return {promptForToken(out, asked), asked, false};
 }
 
 // Traces of the previous settings must not be compared with the new ones.
@@ -61,26 +56,20 @@ void resetRunHistory() {
 
 }  // namespace
 
-std::string& sharedImportEndpoint() {
-    static std::string endpoint = kDefaultEndpointBase;
-    return endpoint;
-}
+void runImportFlow(Output& out, const std::vector<std::string>& args, const std::string& endpoint,
+                   bool showProfilingHint) {
+    ImportToken token = getImportToken(out, args, endpoint);
 
-void addImportEndpointFlag(cli::Command& command) {
-    auto& flag = command.addStringFlag("endpoint", 0, kDefaultEndpointBase, "Quillmar endpoint to import data from.");
-    flag.boundString = &sharedImportEndpoint();
-}
-
-void runImportFlow(Output& out, const std::vector<std::string>& args, bool showProfilingHint) {
-    ImportToken token = getImportToken(out, args);
-
-    auto fetched = FetchGlobalSettings(token.token, sharedImportEndpoint());
-    if (!fetched) throw cli::NewCommandError(cli::ExitStatus::RequestNotFormed, "Could not import settings with given token: " + fetched.errorText());
+    auto fetched = FetchGlobalSettings(token.token, token.endpoint);
+    if (!fetched)
+        throw cli::NewCommandError(cli::ExitStatus::RequestNotFormed,
+                                   "Could not import settings with given token: " + fetched.errorText());
     GlobalSettings settings = std::move(*fetched);
     if (auto project = ReadGlobalProjectSettings()) settings.Project = *project;
 
     if (auto saved = settings.Save(); !saved)
-        throw cli::NewCommandError(cli::ExitStatus::WriteFailed, "Could not write settings to disk: " + saved.errorText());
+        throw cli::NewCommandError(cli::ExitStatus::WriteFailed,
+                                   "Could not write settings to disk: " + saved.errorText());
     resetRunHistory();
 
     if (token.refreshed) successPrintf(out, "Refreshed Quillmar CLI settings.\n");

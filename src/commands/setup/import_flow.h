@@ -4,21 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "term/output.h"
-#include "cli/command.h"
 #include "commands/layers.h"
+#include "term/output.h"
 
 namespace quillmar::commands {
 
-// The --endpoint value of `import` and `init` (one program-wide variable);
-// starts as the default endpoint base.
-std::string& sharedImportEndpoint();
-
-// Binds a command's --endpoint flag to sharedImportEndpoint().
-void addImportEndpointFlag(cli::Command& command);
-
 // Token from `args` (at most one), the stored settings, or the prompt; then
-// fetch, save, and reset the run history. Throws CommandError.
-void runImportFlow(Output& out, const std::vector<std::string>& args, bool showProfilingHint);
+// fetch from `endpoint` (the stored settings' own when they are refreshed;
+// the default one when empty), save, and reset the run history. Throws
+// CommandError.
+void runImportFlow(Output& out, const std::vector<std::string>& args, const std::string& endpoint,
+                   bool showProfilingHint);
 
 }  // namespace quillmar::commands

@@ -1,9 +1,7 @@
 #include "commands/setup/project.h"
-#include "commands/layers.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <vector>
 
 #include "cli/errors.h"
@@ -110,7 +108,7 @@ std::string askForProject(Output& out, const ProjectChoice& choice, const std::v
         out.printf("  %zu. %s%s\n", i + 1, names[i].c_str(), currentDefaultMarker(choice.context, names[i]).c_str());
     out.write("Enter project number: ");
 
-    auto answer = readTrimmedLine();
+    auto answer = readTrimmedLine(out);
     if (!answer) throw cli::NewCommandError(cli::ExitStatus::BadInput, "Could not read project selection from stdin: " + answer.errorText());
     auto number = parseProjectNumber(*answer, names.size());
     if (!number) throw cli::NewCommandError(cli::ExitStatus::BadInput, "Invalid project selection");

@@ -1,71 +1,46 @@
-// `quillmar skill` and `skill update`: report and refresh the SKILL.md copies.
-#include <cstdio>
-#include "commands/layers.h"
-
-#include "backend/skill_files.h"
-#include "cli/json_output.h"
+// `quillmar skill` and its subcommands: their declarations.
+#include "cli/declare.h"
 #include "cli/root.h"
 #include "commands/registry.h"
-#include "commands/skill/install.h"
-#include "commands/skill/prompts.h"
-#include "commands/skill/status_view.h"
-#include "term/style.h"
+#include "commands/skill/skill.h"
 
 namespace quillmar::commands {
 
 namespace {
 
-constexpr const char* kSkillTitle = "Quillmar SKILL";
-
-void showSkillStatus(cli::Invocation& invocation) {
-    Output& out = invocation.out;
-    AiAgentFiles files = requireAiAgentFiles();
-    if (cli::jsonRequested(invocation)) {
-        JsonDocument document = cli::newJsonDocument(invocation);
-        writeSkillStatusJson(document, inspectSkillStatus(files.SkillsMarkdown));
-        return cli::printJson(invocation, document);
-    }
-    printCommandTitle(out, kSkillTitle);
-    skillStatusReport report = inspectSkillStatus(files.SkillsMarkdown);
-    renderSkillStatusReport(out, report);
-    renderSkillStatusHints(out, report.projectStatuses, report.globalStatuses);
+std::unique_ptr<cli::Command> skillInstallCommandDefinition() {
+    auto command = std::make_unique<cli::Command>("install", "Install or update the Quillmar agent skill");
+    command->longText =
+        "Install the Quillmar SKILL.md shipped with this CLI for Claude\n"
+        "(.claude/skills/quillmar) and for Codex and other agents (.agents/skills/quillmar),\n"
+        "in the current git repository or in your home directory.\n\n"
+        "Without flags it asks for the location and the agents. An up-to-date copy is\n"
+        "left alone; a copy that differs is overwritten only after confirmation, or\n"
+        "right away with --update.";
+    command->example =
+        "quillmar skill install\n"
+        "quillmar skill install --project --claude\n"
+        "quillmar skill install --global --claude --agents --update";
+    cli::Declare<SkillInstallOptions> declare(*command);
+    declare.flag(&SkillInstallOptions::project, "project", 0, false, "Install into the current git repository.");
+    declare.flag(&SkillInstallOptions::global, "global", 0, false, "Install into your home directory.");
+    declare.flag(&SkillInstallOptions::claude, "claude", 0, false, "Install for Claude (.claude/skills/quillmar).");
+    declare.flag(&SkillInstallOptions::agents, "agents", 0, false,
+                 "Install for Codex, OpenCode, CoPilot and Gemini (.agents/skills/quillmar).");
+    declare.flag(&SkillInstallOptions::update, "update", 0, false, "Overwrite an outdated skill without asking.");
+    declare.run(installSkill);
+    return command;
 }
 
-bool needsUpdate(const skillLocationStatus& status) {
-    return status.state == skillInstallState::Outdated || status.state == skillInstallState::Unreadable;
-}
-
-void markSkillUpdateResults(std::vector<skillLocationStatus>& statuses) {
-    for (auto& status : statuses) {
-        if (status.state == skillInstallState::UpToDate) {
-            status.updateResult = skillUpdateResult::AlreadyUpToDate;
-        } else if (needsUpdate(status)) {
-            status.state = skillInstallState::UpToDate;
-            status.updateResult = skillUpdateResult::Updated;
-        }
-    }
-}
-
-void updateSkills(cli::Invocation& invocation) {
-    Output& out = invocation.out;
-    AiAgentFiles files = requireAiAgentFiles();
-    skillStatusReport report = inspectSkillStatus(files.SkillsMarkdown);
-    if (!anySkillInstalled(report.allStatuses())) {
-        printCommandTitle(out, kSkillTitle);
-        renderSkillStatusHints(out, report.projectStatuses, report.globalStatuses);
-        return;
-    }
-
-    std::vector<std::string> outdated;
-    for (const auto& status : report.allStatuses())
-        if (needsUpdate(status)) outdated.push_back(status.path);
-    installAiAgentSkill(outdated);
-
-    markSkillUpdateResults(report.projectStatuses);
-    markSkillUpdateResults(report.globalStatuses);
-    printCommandTitle(out, kSkillTitle);
-    renderSkillStatusReport(out, report);
-    renderSkillStatusHints(out, report.projectStatuses, report.globalStatuses);
+std::unique_ptr<cli::Command> skillUpdateCommandDefinition() {
+    auto command = std::make_unique<cli::Command>("update", "Update all installed Quillmar agent skills");
+    command->longText =
+        "Update every Quillmar SKILL.md found in the current git repository and in your\n"
+        "home directory to the skill shipped with this CLI. Missing copies are not\n"
+        "installed; use quillmar skill install to add them.";
+    cli::Declare<SkillUpdateOptions> declare(*command);
+    declare.run(updateSkills);
+    return command;
 }
 
 }  // namespace
@@ -77,17 +52,11 @@ void registerSkillCommands(cli::Command& root) {
         "and for Codex and other agents (.agents/skills/quillmar), in the current git\n"
         "repository and in your home directory, and whether each copy matches the skill\n"
         "shipped with this version of the CLI.";
-    skill->handler = showSkillStatus;
-    cli::addJsonFlags(*skill);
-    addSkillInstallCommand(*skill);
-
-    auto& update = skill->addCommand("update", "Update all installed Quillmar agent skills");
-    update.longText =
-        "Update every Quillmar SKILL.md found in the current git repository and in your\n"
-        "home directory to the skill shipped with this CLI. Missing copies are not\n"
-        "installed; use quillmar skill install to add them.";
-    update.handler = updateSkills;
-
+    cli::Declare<SkillStatusOptions> declare(*skill);
+    declare.json();
+    declare.run(showSkillStatus);
+    skill->addCommand(skillInstallCommandDefinition());
+    skill->addCommand(skillUpdateCommandDefinition());
     cli::addRootCommand(root, cli::HelpGroup::GettingStarted, 15, std::move(skill));
 }
 

@@ -1,7 +1,4 @@
 #include "commands/skill/offer.h"
-#include "commands/layers.h"
-
-#include <cstdio>
 
 #include "backend/skill_files.h"
 #include "commands/skill/prompts.h"

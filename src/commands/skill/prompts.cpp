@@ -1,7 +1,4 @@
 #include "commands/skill/prompts.h"
-#include "commands/layers.h"
-
-#include <cstdio>
 
 #include "cli/errors.h"
 #include "util/console.h"
@@ -29,7 +26,7 @@ aiAgentInstallTarget promptAiAgentInstallTarget(Output& out, const std::string& 
                "  3. Both\n"
                "  4. Skip\n"
                "Enter option number: ");
-    auto answer = readTrimmedLine();
+    auto answer = readTrimmedLine(out);
     if (!answer)
         throw cli::NewCommandError(cli::ExitStatus::BadInput, "Could not read AI agent files installation choice from stdin: " +
                                           answer.errorText());

@@ -1,14 +1,17 @@
 #include "commands/skill/status_view.h"
-#include "commands/layers.h"
 
-#include <cstdio>
 #include <fmt/format.h>
 
 #include "term/style.h"
 #include "util/strings.h"
+#include "wire/writer.h"
 
 namespace quillmar::commands {
 
+namespace {
+
+// The install command the hints suggest for one location: the location flag
+// and a flag per missing copy; empty when no copy is missing.
 CommandWords skillInstallWords(const std::string& locationFlag, const std::vector<skillLocationStatus>& statuses) {
     CommandWords words{"quillmar", "skill", "install", locationFlag};
     for (const auto& status : statuses)
@@ -18,13 +21,12 @@ CommandWords skillInstallWords(const std::string& locationFlag, const std::vecto
     return words;
 }
 
+// Some copy is outdated or unreadable.
 bool skillUpdateNeeded(const std::vector<skillLocationStatus>& statuses) {
     for (const auto& status : statuses)
         if (status.state == skillInstallState::Outdated || status.state == skillInstallState::Unreadable) return true;
     return false;
 }
-
-namespace {
 
 void printSkillSection(Output& out, const std::string& title, const std::string& root,
                        const std::vector<skillLocationStatus>& statuses) {
@@ -53,6 +55,11 @@ void printLocation(Output& out, const std::string& title, const std::string& una
     else printSkillSection(out, title, root, statuses);
 }
 
+void renderSkillStatusReport(Output& out, const skillStatusReport& report) {
+    printLocation(out, "Project", report.projectUnavailableReason, report.projectRoot, report.projectStatuses);
+    printLocation(out, "Global", report.globalUnavailableReason, report.globalRoot, report.globalStatuses);
+}
+
 void printSkillInstallHint(Output& out, const std::string& location, const std::string& locationFlag,
                            const std::vector<skillLocationStatus>& statuses) {
     CommandWords words = skillInstallWords(locationFlag, statuses);
@@ -68,18 +75,62 @@ void printSkillUpdateHint(Output& out, const std::vector<skillLocationStatus>& s
         out.printf("  %s\n", terminalDim("Run `quillmar skill update` to update all installed skill files.").c_str());
 }
 
+std::string stateName(skillInstallState state) {
+    switch (state) {
+        case skillInstallState::NotInstalled: return "notInstalled";
+        case skillInstallState::UpToDate: return "upToDate";
+        case skillInstallState::Outdated: return "outdated";
+        case skillInstallState::Unreadable: return "unreadable";
+    }
+    return "notInstalled";
+}
+
+void writeLocation(wire::Writer& writer, const std::string& root, const std::string& unavailableReason,
+                   const std::vector<skillLocationStatus>& statuses) {
+    writer.beginObject();
+    writer.key("root");
+    writer.string(root);
+    writer.key("available");
+    writer.boolean(unavailableReason.empty());
+    if (!unavailableReason.empty()) {
+        writer.key("reason");
+        writer.string(unavailableReason);
+    }
+    writer.key("copies");
+    writer.beginArray();
+    if (unavailableReason.empty()) {
+        for (const auto& status : statuses) {
+            writer.beginObject();
+            writer.key("runtime");
+            writer.string(status.runtime);
+            writer.key("path");
+            writer.string(status.path);
+            writer.key("state");
+            writer.string(stateName(status.state));
+            writer.endObject();
+        }
+    }
+    writer.endArray();
+    writer.endObject();
+}
+
 }  // namespace
 
-void renderSkillStatusReport(Output& out, const skillStatusReport& report) {
-    printLocation(out, "Project", report.projectUnavailableReason, report.projectRoot, report.projectStatuses);
-    printLocation(out, "Global", report.globalUnavailableReason, report.globalRoot, report.globalStatuses);
+cli::ViewPtr skillStatusView(skillStatusReport report) {
+    return cli::makeView(std::move(report), renderSkillStatus, writeSkillStatusJson);
+}
+
+void renderSkillStatus(Output& out, const skillStatusReport& report) {
+    printCommandTitle(out, kSkillStatusTitle);
+    renderSkillStatusReport(out, report);
+    renderSkillStatusHints(out, report.projectStatuses, report.globalStatuses);
 }
 
 void renderSkillStatusHints(Output& out, const std::vector<skillLocationStatus>& projectStatuses,
                             const std::vector<skillLocationStatus>& globalStatuses) {
     if (!anySkillInstalled(projectStatuses) && !anySkillInstalled(globalStatuses)) {
         out.write("  The Quillmar skill is not installed in any location.\n"
-                   "  Run `quillmar skill install` to install it.\n");
+                  "  Run `quillmar skill install` to install it.\n");
         return;
     }
     printSkillInstallHint(out, "project", "--project", projectStatuses);
@@ -87,6 +138,25 @@ void renderSkillStatusHints(Output& out, const std::vector<skillLocationStatus>&
     std::vector<skillLocationStatus> all = projectStatuses;
     all.insert(all.end(), globalStatuses.begin(), globalStatuses.end());
     printSkillUpdateHint(out, all);
+}
+
+void writeSkillStatusJson(JsonDocument& document, const skillStatusReport& report) {
+    wire::Writer& writer = document.writer();
+    writer.key("project");
+    writeLocation(writer, report.projectRoot, report.projectUnavailableReason, report.projectStatuses);
+    writer.key("global");
+    writeLocation(writer, report.globalRoot, report.globalUnavailableReason, report.globalStatuses);
+
+    std::vector<CommandWords> followUps;
+    if (!anySkillInstalled(report.projectStatuses) && !anySkillInstalled(report.globalStatuses)) {
+        followUps.push_back({"quillmar", "skill", "install"});
+    } else {
+        for (auto words : {skillInstallWords("--project", report.projectStatuses),
+                           skillInstallWords("--global", report.globalStatuses)})
+            if (!words.empty()) followUps.push_back(std::move(words));
+        if (skillUpdateNeeded(report.allStatuses())) followUps.push_back({"quillmar", "skill", "update"});
+    }
+    document.commands("followUps", followUps);
 }
 
 }  // namespace quillmar::commands

@@ -1,24 +1,27 @@
 #pragma once
-// The status view of the skill copies: a section per location, then hints.
+// The status view of the skill copies: a section per location, then hints;
+// as text and as the --json document.
 #include <vector>
 
+#include "backend/skill_files.h"
+#include "cli/view.h"
+#include "commands/layers.h"
 #include "term/json_document.h"
 #include "term/output.h"
-#include "backend/skill_files.h"
-#include "commands/layers.h"
 
 namespace quillmar::commands {
 
-// The install command the hints suggest for one location: the location flag
-// and a flag per missing copy; empty when no copy is missing.
-CommandWords skillInstallWords(const std::string& locationFlag, const std::vector<skillLocationStatus>& statuses);
-// Some copy is outdated or unreadable.
-bool skillUpdateNeeded(const std::vector<skillLocationStatus>& statuses);
+inline constexpr const char* kSkillStatusTitle = "Quillmar SKILL";
 
-// The --json form of the status view: both locations and the suggested commands.
+cli::ViewPtr skillStatusView(skillStatusReport report);
+
+// The title, both locations and the hints.
+void renderSkillStatus(Output& out, const skillStatusReport& report);
+// Both locations and the suggested commands.
 void writeSkillStatusJson(JsonDocument& document, const skillStatusReport& report);
 
-void renderSkillStatusReport(Output& out, const skillStatusReport& report);
+// The commands that install the missing copies and update the outdated ones,
+// or the one that installs the skill when no copy exists.
 void renderSkillStatusHints(Output& out, const std::vector<skillLocationStatus>& projectStatuses,
                             const std::vector<skillLocationStatus>& globalStatuses);
 
