@@ -78,7 +78,7 @@ void Flag::checkValue() const {
     std::string given;
     switch (type) {
         case FlagType::String:
-            given = boundString ? *boundString : stringValue;
+            given = stringValue;
             accepted = given == defaultString ||
                        ((allowed.empty() || std::find(allowed.begin(), allowed.end(), given) != allowed.end()) &&
                         (!parses || parses(given)));
@@ -102,25 +102,6 @@ void Flag::checkValue() const {
     if (auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, given);
     throw refusalShowsUsage ? NewUsageError(refusalStatus, text) : NewCommandError(refusalStatus, text);
 }
-
-namespace {
-const Flag& requireFlag(Command& command, const std::string& name) {
-    const Flag* flag = command.findFlag(name);
-    if (!flag) throw std::logic_error("command " + command.commandPath() + " has no flag --" + name);
-    return *flag;
-}
-}  // namespace
-
-const std::string& Invocation::flagString(const std::string& name) const {
-    const Flag& flag = requireFlag(command, name);
-    return flag.boundString ? *flag.boundString : flag.stringValue;
-}
-bool Invocation::flagBool(const std::string& name) const { return requireFlag(command, name).boolValue; }
-int64_t Invocation::flagInt(const std::string& name) const { return requireFlag(command, name).intValue; }
-const std::vector<std::string>& Invocation::flagStrings(const std::string& name) const {
-    return requireFlag(command, name).arrayValue;
-}
-bool Invocation::flagChanged(const std::string& name) const { return requireFlag(command, name).changed; }
 
 std::string Command::name() const {
     auto end = use.find(' ');

@@ -38,8 +38,6 @@ struct Flag {
     std::vector<std::string> arrayValue;  // StringArray values in command-line order
     bool changed = false;
 
-    // Where a program-wide variable shares the value (bound flags).
-    std::string* boundString = nullptr;
 
     // The values the command accepts, when it accepts only some: a list of
     // words or an integer range. The default is always accepted. Another
@@ -102,22 +100,6 @@ class Command;
 // (prompts, progress) to the context's output.
 using RunFunction = std::function<ViewPtr(Command& command, const std::vector<std::string>& args, Context& context)>;
 
-// What a handler sees: its command (for flag values) and its positional words.
-struct Invocation {
-    Command& command;
-    std::vector<std::string> args;
-    term::Output& out;  // where the command writes what it shows
-
-    const std::string& flagString(const std::string& name) const;
-    bool flagBool(const std::string& name) const;
-    int64_t flagInt(const std::string& name) const;
-    const std::vector<std::string>& flagStrings(const std::string& name) const;  // a StringArray flag
-    bool flagChanged(const std::string& name) const;
-};
-
-// Handlers throw CommandError (errors.h) for user-facing failures.
-using Handler = std::function<void(Invocation&)>;
-
 // Shell completion of positional arguments: candidates for the word being
 // completed, a directive and active-help messages.
 struct Completion {
@@ -125,7 +107,7 @@ struct Completion {
     unsigned directive = 0;
     std::vector<std::string> activeHelp;
 };
-using ArgsCompleter = std::function<Completion(Invocation&, const std::string& toComplete)>;
+using ArgsCompleter = std::function<Completion(const std::vector<std::string>& args, const std::string& toComplete)>;
 
 class Command {
 public:
@@ -135,7 +117,6 @@ public:
     std::string longText;
     std::string example;
     ArgsRule args = ArgsRule::none();
-    Handler handler;
     RunFunction run;
     std::vector<Argument> arguments;
     HelpGroup helpGroup = HelpGroup::Additional;
@@ -156,7 +137,7 @@ public:
     std::string name() const;
     std::string commandPath() const;
     std::string useLine() const;
-    bool runnable() const { return static_cast<bool>(handler) || static_cast<bool>(run); }
+    bool runnable() const { return static_cast<bool>(run); }
     bool hasAlias(const std::string& word) const;
     Command* parent() const { return parent_; }
     bool isRoot() const { return parent_ == nullptr; }

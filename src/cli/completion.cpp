@@ -121,9 +121,7 @@ Completion completeWords(Command& root, const std::vector<std::string>& words) {
     if (positionals.empty() && !command.children().empty()) return subcommandNames(command, toComplete);
 
     if (command.completeArgs) {
-        term::Output unused;  // completers answer with candidates, they print nothing
-        Invocation invocation{command, positionals, unused};
-        Completion answer = command.completeArgs(invocation, toComplete);
+        Completion answer = command.completeArgs(positionals, toComplete);
         std::vector<std::string> matching;
         for (auto& candidate : answer.candidates)
             if (startsWith(candidate, toComplete)) matching.push_back(std::move(candidate));

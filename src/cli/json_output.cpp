@@ -1,7 +1,9 @@
 #include "cli/json_output.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "cli/parser.h"
 #include "term/jq_filter.h"
 #include "util/strings.h"
 #include "wire/writer.h"
@@ -21,8 +23,6 @@ namespace {
 bool takesJsonAndJq(const Command& command) { return command.findFlag("json") && command.findFlag("jq"); }
 }  // namespace
 
-bool jsonRequested(const Invocation& invocation) { return documentRequested(invocation.command); }
-
 bool documentRequested(const Command& command) {
     if (!takesJsonAndJq(command)) return false;
     return command.findFlag("json")->boolValue || command.findFlag("jq")->changed;
@@ -35,17 +35,9 @@ void checkJqExpression(const Command& command) {
     if (!compiled) throw NewCommandError(ExitStatus::BadInput, compiled.errorText());
 }
 
-term::JsonDocument newJsonDocument(const Invocation& invocation) {
-    return newJsonDocument(invocation.command, invocation.out);
-}
-
 term::JsonDocument newJsonDocument(const Command& command, const term::Output& out) {
     const bool pretty = !command.findFlag("jq")->changed && out.toTerminal();
     return term::JsonDocument(pretty ? wire::Indent::TwoBlanks : wire::Indent::None);
-}
-
-void printJson(Invocation& invocation, term::JsonDocument& document) {
-    printJson(invocation.command, invocation.out, document);
 }
 
 void printJson(const Command& command, term::Output& out, term::JsonDocument& document) {
@@ -64,11 +56,18 @@ void printJson(const Command& command, term::Output& out, term::JsonDocument& do
 bool jsonFailureRequested(Command* selected, const std::vector<std::string>& words) {
     if (!selected || !takesJsonAndJq(*selected)) return false;
     if (selected->findFlag("json")->boolValue || selected->findFlag("jq")->changed) return true;
-    // The words belong to a profiled command after the first positional word.
-    if (selected->stopAtFirstPositional) return false;
-    for (const auto& word : words) {
+    size_t start = 0;
+    if (selected->stopAtFirstPositional) {
+        auto name = std::find(words.begin(), words.end(), selected->name());
+        start = name == words.end() ? words.size() : static_cast<size_t>(name - words.begin()) + 1;
+    }
+    for (size_t i = start; i < words.size(); ++i) {
+        const std::string& word = words[i];
         if (word == "--") break;
+        // The words after the first positional one belong to the profiled command.
+        if (selected->stopAtFirstPositional && !word.starts_with("-")) break;
         if (word == "--json" || word.starts_with("--json=") || word == "--jq" || word.starts_with("--jq=")) return true;
+        if (flagTakingNextWord(*selected, word)) ++i;
     }
     return false;
 }

@@ -16,7 +16,6 @@ void addJsonFlags(Command& command);
 bool takesJson(const Command& command);
 
 // --json or --jq was given.
-bool jsonRequested(const Invocation& invocation);
 bool documentRequested(const Command& command);
 
 // Refuses a --jq expression that does not compile (status 1), before the
@@ -24,13 +23,11 @@ bool documentRequested(const Command& command);
 void checkJqExpression(const Command& command);
 
 // An empty document, indented for a terminal and compact otherwise.
-term::JsonDocument newJsonDocument(const Invocation& invocation);
 term::JsonDocument newJsonDocument(const Command& command, const term::Output& out);
 
 // Prints the finished document, or with --jq each result of the filter on a
 // line of its own (strings as their raw text). A filter that fails is a
 // command error, status 1.
-void printJson(Invocation& invocation, term::JsonDocument& document);
 void printJson(const Command& command, term::Output& out, term::JsonDocument& document);
 
 // Whether a failure of `selected`, run with `words`, is reported as JSON:

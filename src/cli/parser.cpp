@@ -91,7 +91,6 @@ void setFlag(Flag& flag, const std::string& value) {
     switch (flag.type) {
         case FlagType::String:
             flag.stringValue = value;
-            if (flag.boundString) *flag.boundString = value;
             break;
         case FlagType::Bool:
             if (auto parsed = parseBoolean(value, &reason)) {
@@ -382,12 +381,7 @@ ExecuteResult executeCommand(Command& root, const std::vector<std::string>& word
         validateExclusiveFlags(command);
         checkJqExpression(command);
         checkFlagValues(command);
-        if (command.run) {
-            runCommand(command, positionals, out);
-        } else {
-            Invocation invocation{command, std::move(positionals), out};
-            command.handler(invocation);
-        }
+        runCommand(command, positionals, out);
     } catch (...) {
         result.error = currentFailure();
     }

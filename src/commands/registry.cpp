@@ -3,13 +3,6 @@
 
 namespace quillmar::commands {
 
-void addListFilterFlags(cli::Command& command, const std::string& items) {
-    command.addStringFlag("environment", 'e', "",
-                          "Environment to list " + items + " for. Defaults to the project's configured environment.");
-    command.addStringFlag("service", 's', "",
-                          "Service to list " + items + " for. Defaults to the project's configured service.");
-}
-
 void registerAllCommands(cli::Command& root) {
     // The names and aliases of the top-level commands each step adds (a test
     // checks them against the tree).

@@ -23,8 +23,5 @@ void registerVersionCommand(cli::Command& root);
 
 void registerAllCommands(cli::Command& root);
 
-// The --environment/-e and --service/-s filters of a list of `items`
-// ("incidents"), both defaulting to the project's configured ones.
-void addListFilterFlags(cli::Command& command, const std::string& items);
 
 }  // namespace quillmar::commands

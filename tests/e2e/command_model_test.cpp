@@ -81,11 +81,15 @@ TEST(CommandModel, ToolSchemasAreTheCommandDeclarations) {
 
         ordered_json properties = ordered_json::object();
         std::vector<std::string> required;
+        std::set<std::string> flagNames;
+        for (const auto& flag : (*command)["flags"]) flagNames.insert(flag["name"]);
         for (const auto& argument : (*command)["arguments"]) {
             if (argument["presence"] == "variadic") continue;
             std::string property = argument["name"];
             if (property == "project_name") property = "project";
             std::replace(property.begin(), property.end(), '-', '_');
+            // A flag of the same name is the property.
+            if (flagNames.count(property)) continue;
             properties[property] = {{"type", "string"}};
             if (argument["presence"] == "required") required.push_back(property);
         }

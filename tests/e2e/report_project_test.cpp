@@ -160,7 +160,7 @@ TEST(ProjectReport, JsonHasTheServicesInViewOrderAndTheSuggestedCommands) {
             "services": [{"name": "web", "requests": 1234567, "percentile_95p": 180},
                          {"name": "api", "requests": 12, "percentile_95p": 1500},
                          {"name": "worker", "requests": 0, "percentile_95p": 0}],
-            "followUps": [["quillmar", "project", "acme/shop", "--environment=<environment>"],
+            "followUps": [["quillmar", "project", "acme/shop", "--environment=dev", "--minutes=120"],
                           ["quillmar", "service", "acme/shop", "web", "--environment=production", "--minutes=120"]]
         })")},
         {summary(json::array(), json::array(), 1440), {"project", "--minutes", "1440"}, ojson::parse(R"({

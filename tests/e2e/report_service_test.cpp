@@ -215,7 +215,8 @@ TEST(ServiceReport, JsonHoldsEveryFigureOfTheSections) {
             ["quillmar", "incident", "list", "acme/shop", "--environment=production", "--service=web"],
             ["quillmar", "event", "list", "acme/shop", "--environment=production", "--service=web", "--minutes=90",
              "--end=2024-05-01 11:00"],
-            ["quillmar", "transaction", "acme/shop", "<id>"]]
+            ["quillmar", "transaction", "acme/shop", "1204567"],
+            ["quillmar", "transaction", "acme/shop", "7"]]
     })")) << doc.dump(2);
 }
 

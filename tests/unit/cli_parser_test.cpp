@@ -1,11 +1,23 @@
 #include <gtest/gtest.h>
 
+#include "cli/context.h"
+#include "cli/declare.h"
 #include "cli/help.h"
 #include "cli/parser.h"
 
 using namespace quillmar::cli;
 
 namespace {
+
+// A run function that keeps the positional words it was given.
+RunFunction recordArgs(std::vector<std::string>& seen) {
+    return [&seen](Command&, const std::vector<std::string>& args, Context&) -> ViewPtr {
+        seen = args;
+        return nullptr;
+    };
+}
+
+void noHelp(Command&, quillmar::term::Output&) {}
 
 struct Tree {
     Command root{"quillmar", "root"};
@@ -26,18 +38,18 @@ struct Tree {
         create->addBoolFlag("verbose", 'v', false, "verbose");
         create->addBoolFlag("quiet", 'q', false, "quiet");
         create->markMutuallyExclusive({"time", "minutes"});
-        create->handler = [this](Invocation& inv) { seen = inv.args; };
+        create->run = recordArgs(seen);
         run = &root.addCommand("run", "run");
         run->args = ArgsRule::any();
         run->stopAtFirstPositional = true;
         run->addStringFlag("format", 0, "text", "format");
         run->addStringArrayFlag("budget", 'b', "budget");
-        run->handler = [this](Invocation& inv) { seen = inv.args; };
+        run->run = recordArgs(seen);
     }
 
     ExecuteResult exec(std::vector<std::string> words) {
         seen.clear();
-        return executeCommand(root, words, [](Command&, term::Output&) {}, out_);
+        return executeCommand(root, words, noHelp, out_);
     }
 };
 
@@ -61,12 +73,11 @@ TEST(CliParser, FlagGrammar) {
         Tree tree;
         auto result = tree.exec(c.words);
         ASSERT_FALSE(result.error) << result.error->Error();
-        Invocation inv{*tree.create, {}, tree.out_};
         EXPECT_EQ(result.selected, tree.create);
-        EXPECT_EQ(inv.flagInt("time"), c.time);
-        EXPECT_EQ(inv.flagString("environment"), c.environment);
-        EXPECT_EQ(inv.flagBool("verbose"), c.verbose);
-        EXPECT_EQ(inv.flagBool("quiet"), c.quiet);
+        EXPECT_EQ(tree.create->findFlag("time")->intValue, c.time);
+        EXPECT_EQ(tree.create->findFlag("environment")->stringValue, c.environment);
+        EXPECT_EQ(tree.create->findFlag("verbose")->boolValue, c.verbose);
+        EXPECT_EQ(tree.create->findFlag("quiet")->boolValue, c.quiet);
         EXPECT_EQ(tree.seen, c.args);
     }
 }
@@ -75,11 +86,11 @@ TEST(CliParser, RepeatableFlagCollectsEveryValueInOrder) {
     Tree tree;
     auto result = tree.exec({"run", "--budget", "wall=1s", "--budget=sql=2ms", "-bx=1", "-b", "", "curl", "--budget", "y"});
     ASSERT_FALSE(result.error) << result.error->Error();
-    Invocation inv{*tree.run, {}, tree.out_};
-    EXPECT_EQ(inv.flagStrings("budget"), (std::vector<std::string>{"wall=1s", "sql=2ms", "x=1", ""}));
+    const Flag& budget = *tree.run->findFlag("budget");
+    EXPECT_EQ(budget.arrayValue, (std::vector<std::string>{"wall=1s", "sql=2ms", "x=1", ""}));
     EXPECT_EQ(tree.seen, (std::vector<std::string>{"curl", "--budget", "y"}));
     tree.run->resetFlags();
-    EXPECT_TRUE(inv.flagStrings("budget").empty());
+    EXPECT_TRUE(budget.arrayValue.empty());
 }
 
 TEST(CliParser, Errors) {
@@ -133,11 +144,12 @@ TEST(CliParser, ValueOfGroupedShorthandsNamesNoSubcommand) {
     root.addBoolFlag("verbose", 'v', false, "verbose");
     root.addStringFlag("environment", 'e', "", "env");
     std::vector<std::string> seen;
-    root.handler = [&seen](Invocation& inv) { seen = inv.args; };
-    root.addCommand("create", "create").handler = [](Invocation&) {};
+    root.run = recordArgs(seen);
+    std::vector<std::string> unused;
+    root.addCommand("create", "create").run = recordArgs(unused);
     for (const auto& words : std::vector<std::vector<std::string>>{{"-ve", "create", "p"}, {"-v", "-e", "create", "p"}}) {
         root.resetFlags();
-        auto result = executeCommand(root, words, [](Command&, term::Output&) {}, out_);
+        auto result = executeCommand(root, words, noHelp, out_);
         ASSERT_FALSE(result.error) << result.error->Error();
         EXPECT_EQ(result.selected, &root);
         EXPECT_EQ(root.findFlag("environment")->stringValue, "create");
@@ -184,10 +196,62 @@ TEST(CliParser, GroupCommandsShowHelpWhateverFollows) {
     static int* counter;
     counter = &helpShown;
     for (auto words : std::vector<std::vector<std::string>>{{}, {"foo"}, {"tracepoint", "foo"}, {"run", "-h"}}) {
-        auto result = executeCommand(tree.root, words, [](Command&, term::Output&) { ++*counter; }, tree.out_);
+        auto result = executeCommand(tree.root, words, [](Command&, quillmar::term::Output&) { ++*counter; }, tree.out_);
         EXPECT_FALSE(result.error);
     }
     EXPECT_EQ(helpShown, 4);
+}
+
+// The declarations bind flags and named arguments to the fields of a
+// command's options: optional arguments take the words beyond the required
+// ones from the left, a flag's absence stays visible where it matters.
+TEST(CliParser, DeclaredFlagsAndArgumentsFillTheOptions) {
+    struct Options {
+        std::string project, id;
+        std::string status;
+        int64_t page = 0;
+        bool verbose = false;
+        std::optional<std::string> method;
+        std::vector<std::string> budgets;
+    };
+    struct Case {
+        std::vector<std::string> words;
+        std::string project, id, status, method;
+        int64_t page;
+        size_t budgets;
+    };
+    const std::vector<Case> cases = {
+        {{"show", "42"}, "", "42", "open", "", 1, 0},
+        {{"show", "acme/shop", "42", "--status=all", "--page", "3", "--method=", "-b", "a", "-b", "b"},
+         "acme/shop", "42", "all", "(given)", 3, 2},
+    };
+    for (const auto& c : cases) {
+        Command root{"quillmar", "root"};
+        Command& show = root.addCommand("show [project_name] <id>", "show");
+        Declare<Options> declare(show);
+        declare.argument(&Options::project, "project_name", Presence::Optional);
+        declare.argument(&Options::id, "id", Presence::Required);
+        declare.flag(&Options::status, "status", 0, "open", "status").oneOf({"open", "all"}, "bad status");
+        declare.flag(&Options::page, "page", 0, 1, "page");
+        declare.flag(&Options::verbose, "verbose", 'v', false, "verbose");
+        declare.flag(&Options::method, "method", 0, "method");
+        declare.flag(&Options::budgets, "budget", 'b', "budget");
+        Options seen;
+        declare.run([&seen](const Options& options, Context&) -> ViewPtr {
+            seen = options;
+            return nullptr;
+        });
+        EXPECT_EQ(show.args.kind, ArgsRule::Range);
+        quillmar::term::Output out;
+        auto result = executeCommand(root, c.words, noHelp, out);
+        ASSERT_FALSE(result.error) << result.error->Error();
+        EXPECT_EQ(seen.project, c.project);
+        EXPECT_EQ(seen.id, c.id);
+        EXPECT_EQ(seen.status, c.status);
+        EXPECT_EQ(seen.page, c.page);
+        EXPECT_EQ(seen.method ? "(given)" : "", c.method);
+        EXPECT_EQ(seen.budgets.size(), c.budgets);
+    }
 }
 
 TEST(CliParser, IntegerPrefixes) {

@@ -10,7 +10,7 @@ using namespace quillmar::cli;
 
 namespace {
 
-// Whatever a handler throws becomes a command error: the process never aborts.
+// Whatever a run function throws becomes a command error: the process never aborts.
 TEST(CliUnexpectedErrors, AnyExceptionBecomesACommandError) {
     struct Case {
         std::function<void()> fail;
@@ -25,8 +25,11 @@ TEST(CliUnexpectedErrors, AnyExceptionBecomesACommandError) {
         quillmar::term::Output out_;
         Command root{"quillmar", "root"};
         Command& show = root.addCommand("show", "show");
-        show.handler = [&c](Invocation&) { c.fail(); };
-        auto result = executeCommand(root, {"show"}, [](Command&, term::Output&) {}, out_);
+        show.run = [&c](Command&, const std::vector<std::string>&, Context&) -> ViewPtr {
+            c.fail();
+            return nullptr;
+        };
+        auto result = executeCommand(root, {"show"}, [](Command&, quillmar::term::Output&) {}, out_);
         ASSERT_TRUE(result.error.has_value()) << c.message;
         EXPECT_EQ(result.error->ExitStatus(), 1);
         EXPECT_FALSE(result.error->Usage());

@@ -12,12 +12,12 @@ namespace quillmar::commands {
 
 namespace {
 
-cli::Completion completeEventCreate(cli::Invocation& inv, const std::string&) {
+cli::Completion completeEventCreate(const std::vector<std::string>& args, const std::string&) {
     cli::Completion completion;
     completion.directive = cli::kDirectiveNoFileComp;
-    if (inv.args.empty()) completion.candidates = completeProjectNames();
-    else if (inv.args.size() == 1) completion.candidates.assign(std::begin(kEventTypeCandidates), std::end(kEventTypeCandidates));
-    else if (inv.args.size() == 2) completion.activeHelp.push_back(kEventTitleActiveHelp);
+    if (args.empty()) completion.candidates = completeProjectNames();
+    else if (args.size() == 1) completion.candidates.assign(std::begin(kEventTypeCandidates), std::end(kEventTypeCandidates));
+    else if (args.size() == 2) completion.activeHelp.push_back(kEventTitleActiveHelp);
     return completion;
 }
 

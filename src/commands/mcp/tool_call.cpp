@@ -42,7 +42,6 @@ void setFlag(cli::Flag& flag, const Json& value) {
     switch (flag.type) {
         case cli::FlagType::String:
             flag.stringValue = value.get<std::string>();
-            if (flag.boundString) *flag.boundString = flag.stringValue;
             break;
         case cli::FlagType::Bool: flag.boolValue = value.get<bool>(); break;
         case cli::FlagType::Int: flag.intValue = value.get<int64_t>(); break;

@@ -1,10 +1,12 @@
 #include "commands/report/follow_ups.h"
 
+#include <algorithm>
+
 #include "commands/event/follow_ups.h"
 #include "commands/incident/follow_ups.h"
 #include "commands/observation/follow_ups.h"
-#include "commands/trace/commands_text.h"
-#include "commands/tracepoint/views.h"
+#include "commands/trace/follow_ups.h"
+#include "commands/tracepoint/follow_ups.h"
 
 namespace quillmar::commands {
 
@@ -39,6 +41,20 @@ ProjectFollowUps projectFollowUps(const ProjectSummary& summary) {
     return followUps;
 }
 
+std::vector<CommandWords> projectEnvironmentWords(const ProjectSummary& summary) {
+    std::vector<CommandWords> commands;
+    if (summary.Environments.size() < 2) return commands;
+    std::vector<std::string> environments(summary.Environments.begin(), summary.Environments.end());
+    std::sort(environments.begin(), environments.end());
+    for (const std::string& environment : environments) {
+        if (environment == summary.Environment) continue;
+        CommandWords words{"quillmar", "project", summary.Name, "--environment=" + environment};
+        if (summary.RangeMinutes != 60) words.push_back("--minutes=" + std::to_string(summary.RangeMinutes));
+        commands.push_back(std::move(words));
+    }
+    return commands;
+}
+
 CommandWords serviceTransactionWords(const std::string& project) {
     return {"quillmar", "transaction", project, "<id>"};
 }
@@ -52,7 +68,10 @@ std::vector<CommandWords> serviceFollowUps(const ServiceReport& report) {
     if (auto next = eventNextPageWords(events)) followUps.push_back(*next);
     followUps.push_back(eventListWords(report.Project, report.Name, report.Environment, report.RangeMinutes, 1,
                                        report.RangeEnd));
-    if (!report.CriticalTransactions.empty()) followUps.push_back(serviceTransactionWords(report.Project));
+    // One command per critical transaction: the text view's line has a
+    // placeholder, which a program could not run.
+    for (const ServiceCriticalTransaction& transaction : report.CriticalTransactions)
+        followUps.push_back({"quillmar", "transaction", report.Project, std::to_string(transaction.ID)});
     return followUps;
 }
 

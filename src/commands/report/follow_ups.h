@@ -24,10 +24,15 @@ struct ProjectFollowUps {
 };
 ProjectFollowUps projectFollowUps(const ProjectSummary& summary);
 
+// The project view in each other environment: what the document suggests
+// where the text has one line with a placeholder.
+std::vector<CommandWords> projectEnvironmentWords(const ProjectSummary& summary);
+
 // "quillmar transaction <project> <id>", the id as a placeholder (the last word).
 CommandWords serviceTransactionWords(const std::string& project);
 
-// Every command the service view suggests, in the order it prints them.
+// Every command the service view suggests, in the order it prints them, with
+// one command per critical transaction for its placeholder line.
 std::vector<CommandWords> serviceFollowUps(const ServiceReport& report);
 
 // "quillmar error list <project> --transaction <id>".

@@ -92,9 +92,8 @@ void writeProjectSummaryJson(JsonDocument& doc, const ProjectSummary& summary) {
     doc.fields(shown);
 
     const ProjectFollowUps suggested = projectFollowUps(summary);
-    std::vector<CommandWords> followUps;
-    for (const CommandWords* words : {&suggested.environmentQuery, &suggested.service})
-        if (!words->empty()) followUps.push_back(*words);
+    std::vector<CommandWords> followUps = projectEnvironmentWords(summary);
+    if (!suggested.service.empty()) followUps.push_back(suggested.service);
     doc.commands("followUps", followUps);
 }
 

@@ -15,12 +15,12 @@ namespace quillmar::commands {
 namespace {
 
 bool isKnownMetric(std::string_view metric) {
-    return metric == "wall" || metric == "bottlenecks" || metric == "impact" || layerLabels.count(metric) > 0;
+    return metric == "wall" || metric == "bottlenecks" || metric == "impact" || layerLabels().count(metric) > 0;
 }
 
 std::string knownMetrics() {
     std::string list = "wall, bottlenecks, impact";
-    for (const auto& [key, label] : layerLabels) list += ", " + key;
+    for (const auto& [key, label] : layerLabels()) list += ", " + key;
     return list;
 }
 

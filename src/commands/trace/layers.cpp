@@ -2,7 +2,9 @@
 
 namespace quillmar::commands {
 
-const std::map<std::string, std::string, std::less<>> layerLabels = {
+// Built on first use: a command that never shows a layer does not pay for it.
+const std::map<std::string, std::string, std::less<>>& layerLabels() {
+    static const std::map<std::string, std::string, std::less<>> labels = {
     {"sql", "SQL"},
     {"db", "SQL"},
     {"http", "HTTP"},
@@ -24,10 +26,12 @@ const std::map<std::string, std::string, std::less<>> layerLabels = {
     {"uio", "Unaccounted Wait"},
     {"fio", "File I/O"},
     {"runq", "Waiting for CPU"},
-};
+    };
+    return labels;
+}
 
 std::string layerLabel(std::string_view key) {
-    if (auto found = layerLabels.find(key); found != layerLabels.end()) return found->second;
+    if (auto found = layerLabels().find(key); found != layerLabels().end()) return found->second;
     return "*" + std::string(key);
 }
 

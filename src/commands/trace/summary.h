@@ -19,7 +19,7 @@ struct traceRenderOptions {
 };
 
 // Layer key to display label, shared with the report views' layer columns.
-extern const std::map<std::string, std::string, std::less<>> layerLabels;
+const std::map<std::string, std::string, std::less<>>& layerLabels();
 
 // The label of a layer key; keys without one show as "*" and the key.
 std::string layerLabel(std::string_view key);

@@ -62,12 +62,12 @@ cli::ViewPtr createTracepoint(const TracepointCreateOptions& options, cli::Conte
                                   .tracesUrl = std::move(tracesUrl)});
 }
 
-cli::Completion completeTracepointCreate(cli::Invocation& invocation, const std::string&) {
+cli::Completion completeTracepointCreate(const std::vector<std::string>& args, const std::string&) {
     cli::Completion completion;
     completion.directive = cli::kDirectiveNoFileComp;
-    if (invocation.args.empty()) {
+    if (args.empty()) {
         completion.candidates = completeProjectNames();
-    } else if (invocation.args.size() == 1) {
+    } else if (args.size() == 1) {
         completion.activeHelp.push_back("You must specify a transaction name");
     }
     return completion;

@@ -46,6 +46,6 @@ struct TracepointCreateOptions {
 cli::ViewPtr createTracepoint(const TracepointCreateOptions& options, cli::Context& context);
 
 // Project names for the first argument, a hint for the second, nothing after.
-cli::Completion completeTracepointCreate(cli::Invocation& invocation, const std::string& toComplete);
+cli::Completion completeTracepointCreate(const std::vector<std::string>& args, const std::string& toComplete);
 
 }  // namespace quillmar::commands
