@@ -61,7 +61,11 @@ TEST_F(SandboxFindings, ObservationsListAndShowEveryEntry) {
             }
         }
     }
-    EXPECT_EQ(FetchObservations(settings_, shop_, {"", "staging", "open"}).errorText(), "Environment not found");
+    // Staging is one of the project's environments, where nothing runs.
+    auto staging = FetchObservations(settings_, shop_, {"", "staging", "open"});
+    ASSERT_TRUE(staging.ok()) << staging.errorText();
+    EXPECT_TRUE(staging->Observations.empty());
+    EXPECT_EQ(FetchObservations(settings_, shop_, {"", "qa", "open"}).errorText(), "Environment not found");
     EXPECT_EQ(FetchObservation(settings_, shop_, "nope", "", "").errorText(), "Observation not found");
 }
 

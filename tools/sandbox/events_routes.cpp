@@ -98,7 +98,9 @@ void listEvents(const SandboxContext& context, const httplib::Request& request, 
     // client notices in the echo.
     std::string service = request.get_param_value("s");
     if (service != "web" && service != "worker") service = "web";
-    const std::string environment = kEventEnvironment;
+    // The project's environments; every event is production's.
+    const std::string asked = request.has_param("env") ? request.get_param_value("env") : kEventEnvironment;
+    const std::string environment = asked == "staging" ? asked : kEventEnvironment;
 
     nlohmann::json matching = nlohmann::json::array();
     if (isShop(request)) {
@@ -106,7 +108,7 @@ void listEvents(const SandboxContext& context, const httplib::Request& request, 
             const std::time_t at = now - event.ago;
             const bool inRange = at <= end && at > end - minutes * 60;
             const bool forService = std::string(event.service) == "__all" || event.service == service;
-            if (inRange && forService) matching.push_back(eventJson(event, now, context.projectLink(request, *app), false));
+            if (inRange && forService && environment == kEventEnvironment) matching.push_back(eventJson(event, now, context.projectLink(request, *app), false));
         }
     }
     nlohmann::json events = nlohmann::json::array();

@@ -98,13 +98,15 @@ void listIncidents(const SandboxContext& context, const httplib::Request& reques
     if (app == nullptr) return;
 
     std::string service = knownOr(paramOr(request, "s", kDefaultService), {"web", "worker"}, kDefaultService);
-    std::string environment = knownOr(paramOr(request, "env", kDefaultEnvironment), {"production"}, kDefaultEnvironment);
+    // The project's environments; nothing runs in staging.
+    std::string environment =
+        knownOr(paramOr(request, "env", kDefaultEnvironment), {"production", "staging"}, kDefaultEnvironment);
     std::string status = paramOr(request, "status", "open");
     int page = std::max(1, std::atoi(paramOr(request, "page", "1").c_str()));
 
     nlohmann::json matching = nlohmann::json::array();
     for (auto& incident : incidentsOf(*app, context.now())) {
-        if (incident.service != service) continue;
+        if (incident.service != service || incident.record["environment"] != environment) continue;
         if (status != "all" && incident.record["status"] != status) continue;
         incident.record["app_link"] = incidentLink(context, request, *app, incident.id);
         matching.push_back(incident.record);

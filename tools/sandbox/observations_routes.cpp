@@ -108,7 +108,7 @@ Selection selectionOf(const httplib::Request& request) {
     std::string service = paramOr(request, "s", kDefaultService);
     std::string environment = paramOr(request, "env", kDefaultEnvironment);
     if (service != "web" && service != "worker") service = kDefaultService;
-    if (environment != "production") environment = kDefaultEnvironment;
+    if (environment != "production" && environment != "staging") environment = kDefaultEnvironment;
     return {service, environment};
 }
 
@@ -135,7 +135,8 @@ void listObservations(const SandboxContext& context, const httplib::Request& req
 
     nlohmann::json entries = nlohmann::json::array();
     for (auto& observation : observationsOf(*app, context.now())) {
-        if (observation.service != selection.service) continue;
+        // Nothing runs in staging.
+        if (observation.service != selection.service || selection.environment != "production") continue;
         if ((status == "open" && observation.ignored) || (status == "ignored" && !observation.ignored)) continue;
         observation.summary["app_link"] = screen + "/" + observation.summary["type"].get<std::string>();
         entries.push_back(observation.summary);
@@ -152,7 +153,9 @@ void showObservation(const SandboxContext& context, const httplib::Request& requ
     const std::string id = request.matches[3].str();
 
     for (auto& observation : observationsOf(*app, context.now())) {
-        if (observation.service != selection.service || observation.summary["type"] != id) continue;
+        if (observation.service != selection.service || selection.environment != "production" ||
+            observation.summary["type"] != id)
+            continue;
         nlohmann::json details = observation.details;
         details["type"] = id;
         details["app_link"] = screenLink(context, request, *app, selection) + "/" + id;
