@@ -1,6 +1,8 @@
 #pragma once
 // Monitoring incidents as the backend delivers them, and the list page the
 // incident endpoints build from its answer.
+#include <array>
+#include <string_view>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +15,8 @@ namespace quillmar::backend {
 
 // "open", "closed" or, as a list filter only, "all".
 using IncidentStatus = std::string;
+// The values of the status filter of a list.
+inline constexpr std::array<std::string_view, 3> kIncidentStatusFilters{"open", "closed", "all"};
 
 struct IncidentTransaction {
     int64_t ID = 0;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "backend/incidents.h"
 
 #include "backend/client.h"
@@ -22,7 +24,9 @@ bool isValidPagination(const IncidentPagination& pagination) {
 
 }  // namespace
 
-bool isIncidentStatusFilter(const std::string& status) { return isIncidentRecordStatus(status) || status == "all"; }
+bool isIncidentStatusFilter(const std::string& status) {
+    return std::find(kIncidentStatusFilters.begin(), kIncidentStatusFilters.end(), status) != kIncidentStatusFilters.end();
+}
 
 Result<IncidentList> FetchIncidents(const GlobalSettings& settings, const Application& application,
                                     const IncidentQuery& query) {

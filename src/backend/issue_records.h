@@ -1,6 +1,8 @@
 #pragma once
 // Issue groups as the rest of the program sees them: errors, non-fatal errors
 // and slow SQL queries, with parsed times and string-valued annotations.
+#include <array>
+#include <string_view>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,6 +20,8 @@ inline const IssueKind kIssueKindSlowSQL = "slowsql";
 
 // "open", "resolved", "ignored", or "all" (a filter value only).
 using IssueStatus = std::string;
+// The values of the status filter of a list.
+inline constexpr std::array<std::string_view, 4> kIssueStatusFilters{"open", "resolved", "ignored", "all"};
 
 // Context annotations, keys in ascending byte order.
 using IssueAnnotations = std::map<std::string, std::string>;

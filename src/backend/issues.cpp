@@ -83,7 +83,8 @@ Status validateIssueKind(const IssueKind& kind) {
 }
 
 Status validateIssueStatus(const IssueStatus& status) {
-    if (status == "open" || status == "resolved" || status == "ignored" || status == "all") return success();
+    if (std::find(kIssueStatusFilters.begin(), kIssueStatusFilters.end(), status) != kIssueStatusFilters.end())
+        return success();
     return Error{"issue status must be one of open, resolved, ignored, or all"};
 }
 

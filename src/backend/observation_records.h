@@ -2,6 +2,8 @@
 // Observations (configuration, monitoring and trace-derived findings of one
 // service and environment) as the backend delivers them, and the views of
 // them the observation endpoints return.
+#include <array>
+#include <string_view>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,7 +14,8 @@
 
 namespace quillmar::backend {
 
-using ObservationStatus = std::string;    // list filter: "open", "ignored" or "all"
+using ObservationStatus = std::string;    // list filter: one of kObservationStatusFilters
+inline constexpr std::array<std::string_view, 3> kObservationStatusFilters{"open", "ignored", "all"};
 using ObservationState = std::string;     // "active", "ignored", "unknown" or "ok"
 using ObservationSeverity = std::string;  // "error", "warning" or empty
 

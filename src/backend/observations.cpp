@@ -36,7 +36,9 @@ Result<std::vector<ObservationOrigin>> affectedOrigins(const wire::List<observat
 }  // namespace
 
 Status validateObservationStatus(const ObservationStatus& status) {
-    if (status == "open" || status == "ignored" || status == "all") return success();
+    if (std::find(kObservationStatusFilters.begin(), kObservationStatusFilters.end(), status) !=
+        kObservationStatusFilters.end())
+        return success();
     return Error{"observation status must be one of open, ignored, or all"};
 }
 

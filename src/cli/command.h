@@ -90,6 +90,12 @@ struct Argument {
     std::string description;
 };
 
+// A declared list of values as the words a flag allows.
+template <class Values>
+std::vector<std::string> words(const Values& values) {
+    return std::vector<std::string>(values.begin(), values.end());
+}
+
 // Where a command stands in the root help.
 enum class HelpGroup { GettingStarted, Core, Additional };
 

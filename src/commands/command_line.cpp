@@ -4,9 +4,9 @@
 
 namespace quillmar::commands {
 
-std::string formatCommandLine(const term::CommandWords& words) {
+std::string formatCommandLine(const term::CommandWords& words, FlagQuoting quoting) {
     std::string line;
-    bool optionsEnded = false;
+    bool optionsEnded = quoting == FlagQuoting::WholeWord;
     for (const std::string& word : words) {
         if (!line.empty()) line += ' ';
         const size_t equals = word.find('=');

@@ -1,22 +1,10 @@
 #include "commands/follow_ups.h"
 
-#include "commands/command_line.h"
-#include "term/quote.h"
 
 namespace quillmar::commands {
 
-std::string quotedCommandLine(const CommandWords& words, FlagQuoting quoting) {
-    if (quoting == FlagQuoting::ValueOnly) return formatCommandLine(words);
-    std::string line;
-    for (const auto& word : words) {
-        if (!line.empty()) line += ' ';
-        line += shellQuote(word);
-    }
-    return line;
-}
-
 void printFollowUps(Output& out, const std::vector<FollowUp>& followUps, FlagQuoting quoting) {
-    for (const auto& followUp : followUps) out.dimLine(followUp.label + ": " + quotedCommandLine(followUp.words, quoting));
+    for (const auto& followUp : followUps) out.dimLine(followUp.label + ": " + formatCommandLine(followUp.words, quoting));
 }
 
 std::vector<CommandWords> followUpWords(const std::vector<FollowUp>& followUps) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_line.h"
 #include "commands/layers.h"
 #include "term/json_document.h"
 #include "term/output.h"
@@ -14,13 +15,6 @@ struct FollowUp {
     std::string label;  // what the text view prints before the command, "Next page"
     CommandWords words;
 };
-
-// How a "--name=value" word (before any "--" word) is quoted in a printed
-// line: as a whole ('--service=a b') or only its value (--service='a b').
-enum class FlagQuoting { WholeWord, ValueOnly };
-
-// The words shell-quoted and joined with blanks.
-std::string quotedCommandLine(const CommandWords& words, FlagQuoting quoting);
 
 // One dim "<label>: <command line>" line per follow-up.
 void printFollowUps(Output& out, const std::vector<FollowUp>& followUps, FlagQuoting quoting);

@@ -52,4 +52,10 @@ std::string formatDecimalTrimmed(double value, int decimals) {
     return text;
 }
 
+std::string emptyIssueValue(std::string_view value) { return value.empty() ? "n/a" : std::string(value); }
+
+std::string formatServiceFilter(std::string_view service) {
+    return service == kAllServices ? "All" : std::string(service);
+}
+
 }  // namespace quillmar::term

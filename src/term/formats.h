@@ -1,7 +1,9 @@
 #pragma once
-// Number, range and size formats shared by the report views.
+// Value formats shared by the views: numbers, ranges, sizes, missing values
+// and the all-services marker.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quillmar::term {
 
@@ -19,5 +21,13 @@ std::string formatServiceMemory(int64_t kilobytes);
 // Fixed `decimals` digits, then trailing zeros and a trailing point removed
 // (1.50 -> "1.5", 2.00 -> "2"). Never yields "-0".
 std::string formatDecimalTrimmed(double value, int decimals);
+
+// "n/a" for an empty value, else the value as it is.
+std::string emptyIssueValue(std::string_view value);
+
+// The backend's marker for "every service" as a service filter.
+inline constexpr std::string_view kAllServices = "__all";
+// "All" for kAllServices, else the service as it is.
+std::string formatServiceFilter(std::string_view service);
 
 }  // namespace quillmar::term

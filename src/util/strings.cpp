@@ -28,17 +28,16 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            return lines;
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n') {
+            lines.emplace_back();
+        } else {
+            lines.back() += text[i];
         }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
     }
+    return lines;
 }
 
 std::vector<std::string> splitFields(std::string_view text) {

@@ -11,6 +11,7 @@ std::string_view trimRight(std::string_view text, std::string_view chars);
 bool startsWith(std::string_view text, std::string_view prefix);
 bool endsWith(std::string_view text, std::string_view suffix);
 bool contains(std::string_view text, std::string_view part);
+// Every line, the one after a final line break too; "\r\n" breaks a line like "\n".
 std::vector<std::string> splitLines(std::string_view text);
 std::vector<std::string> splitFields(std::string_view text);  // at runs of white space
 std::string join(const std::vector<std::string>& parts, std::string_view separator);

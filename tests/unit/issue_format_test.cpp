@@ -5,6 +5,7 @@
 #include "commands/issue/format.h"
 #include "commands/issue/list_view.h"
 #include "commands/issue/rendering.h"
+#include "term/formats.h"
 #include "term_env_guard.h"
 
 using namespace quillmar::backend;
@@ -50,8 +51,8 @@ TEST(IssueFormat, SlowSQLDurationAnnotation) {
 TEST(IssueFormat, SharedHelpers) {
     EXPECT_EQ(emptyIssueValue(""), "n/a");
     EXPECT_EQ(emptyIssueValue(" "), " ");
-    EXPECT_EQ(formatIssueListService("__all"), "All");
-    EXPECT_EQ(formatIssueListService("web"), "web");
+    EXPECT_EQ(formatServiceFilter("__all"), "All");
+    EXPECT_EQ(formatServiceFilter("web"), "web");
     EXPECT_EQ(formatIssueTime(UtcTime{}), "n/a");
     EXPECT_EQ(formatIssueTime(fromUnixSeconds(1714564805)), "2024-05-01 12:00:05 UTC");
     EXPECT_EQ(formatIssueValues({}), "n/a");

@@ -1,5 +1,7 @@
 #include "commands/event/format.h"
 
+#include "term/formats.h"
+
 #include "util/strings.h"
 
 namespace quillmar::commands {
@@ -10,8 +12,7 @@ std::string formatEventDate(const std::string& date) {
 }
 
 std::string formatEventService(const std::string& service) {
-    if (service.empty() || service == "__all") return "All";
-    return service;
+    return service.empty() ? "All" : formatServiceFilter(service);
 }
 
 }  // namespace quillmar::commands

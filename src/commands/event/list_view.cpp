@@ -50,7 +50,7 @@ void renderEventList(Output& out, const EventList& list) {
     printCommandTitle(out, "Quillmar Events");
     renderIssueFields(out, "", {{"Project", list.Project},
                            {"Environment", list.Environment},
-                           {"Service", list.Service == "__all" ? "All" : list.Service}});
+                           {"Service", formatServiceFilter(list.Service)}});
     std::string range = list.RangeEnd.empty()
                             ? fmt::format("Events cover the last {}.\n", formatProjectRange(list.RangeMinutes))
                             : fmt::format("Events cover {} ending at {} UTC.\n", formatProjectRange(list.RangeMinutes),

@@ -1,7 +1,9 @@
 // The read-only `incident` command group.
+#include "backend/incident_records.h"
 #include "cli/declare.h"
 #include "cli/root.h"
 #include "commands/incident/incident.h"
+#include "commands/layers.h"
 #include "commands/registry.h"
 #include "commands/shared_flags.h"
 
@@ -25,7 +27,7 @@ std::unique_ptr<cli::Command> incidentListCommandDefinition() {
     declare.argument(&IncidentListOptions::project, "project_name", cli::Presence::Optional);
     declareListFilters(declare, "incidents");
     declare.flag(&IncidentListOptions::status, "status", 0, "open", "Incident status: open, closed, or all.")
-        .oneOf({"open", "closed", "all"}, "--status must be one of open, closed, or all");
+        .oneOf(cli::words(kIncidentStatusFilters), "--status must be one of open, closed, or all");
     declarePage(declare);
     declare.json();
     declare.run(listIncidents);

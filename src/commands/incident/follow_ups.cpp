@@ -8,7 +8,7 @@ CommandWords incidentShowWords(const std::string& project, int64_t id) {
 }
 
 std::string incidentShowCommand(const std::string& project, int64_t id) {
-    return quotedCommandLine(incidentShowWords(project, id), FlagQuoting::ValueOnly);
+    return formatCommandLine(incidentShowWords(project, id), FlagQuoting::ValueOnly);
 }
 
 CommandWords incidentListWords(const std::string& project, const std::string& service, const std::string& environment,
@@ -23,7 +23,7 @@ CommandWords incidentListWords(const std::string& project, const std::string& se
 
 std::string incidentListCommand(const std::string& project, const std::string& service,
                                 const std::string& environment, const std::string& status, int64_t page) {
-    return quotedCommandLine(incidentListWords(project, service, environment, status, page), FlagQuoting::ValueOnly);
+    return formatCommandLine(incidentListWords(project, service, environment, status, page), FlagQuoting::ValueOnly);
 }
 
 std::vector<FollowUp> incidentListFollowUps(const IncidentList& list) {

@@ -26,8 +26,6 @@ std::string formatIncidentTime(const std::string& time) {
     return time + " UTC";
 }
 
-std::string incidentValueOrNotAvailable(const std::string& value) { return value.empty() ? "n/a" : value; }
-
 std::string incidentAlertValueLabel(const Incident& incident) {
     if (incident.Type == "error-rate" || incident.Type == "transaction-failure-rate") return "Failure Rate (in %)";
     if (incident.Type == "transaction-walltime") return "Response Time (in ms)";

@@ -14,9 +14,6 @@ std::string formatIncidentDuration(int64_t seconds);
 // A backend UTC time text followed by " UTC", or "n/a" when it is blank.
 std::string formatIncidentTime(const std::string& time);
 
-// "n/a" for an empty value.
-std::string incidentValueOrNotAvailable(const std::string& value);
-
 // What the alert values of an incident measure, by incident type.
 std::string incidentAlertValueLabel(const Incident& incident);
 

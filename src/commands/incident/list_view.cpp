@@ -6,9 +6,9 @@
 #include "commands/incident/format.h"
 #include "term/case.h"
 #include "term/fields.h"
-#include "term/formats.h"
 #include "term/style.h"
 #include "term/table.h"
+#include "term/formats.h"
 
 namespace quillmar::commands {
 
@@ -41,13 +41,13 @@ void renderIncidentListItem(Output& out, size_t position, const Incident& incide
     out.line(terminalBold(fmt::format("{}. {}", position, incident.Title)));
     std::vector<IssueField> fields{
         {"Incident ID", std::to_string(incident.ID)},
-        {"Type", incidentValueOrNotAvailable(incident.TypeLabel)},
+        {"Type", emptyIssueValue(incident.TypeLabel)},
         {"Status", incident.Status},
         {"Started", formatIncidentTime(incident.StartDate)},
         {"Last updated", formatIncidentTime(incident.LastUpdated)},
         {"Duration", formatIncidentDuration(incident.DurationSeconds)},
-        {"Threshold", incidentValueOrNotAvailable(incident.Threshold)},
-        {"Last value", incidentValueOrNotAvailable(incident.LastValue)},
+        {"Threshold", emptyIssueValue(incident.Threshold)},
+        {"Last value", emptyIssueValue(incident.LastValue)},
     };
     if (incident.Transaction) fields.push_back({"Transaction", incident.Transaction->Identifier});
     if (!incident.URL.empty()) fields.push_back({"UI URL", terminalURL(incident.URL)});

@@ -6,9 +6,9 @@
 #include "commands/incident/format.h"
 #include "term/case.h"
 #include "term/fields.h"
-#include "term/formats.h"
 #include "term/style.h"
 #include "term/table.h"
+#include "term/formats.h"
 
 namespace quillmar::commands {
 
@@ -35,7 +35,7 @@ void renderIncidentDetails(Output& out, const Incident& incident) {
     std::vector<IssueField> fields{
         {"Project", incident.Project},
         {"Incident ID", std::to_string(incident.ID)},
-        {"Type", incidentValueOrNotAvailable(incident.TypeLabel)},
+        {"Type", emptyIssueValue(incident.TypeLabel)},
         {"Status", incident.Status},
         {"Environment", incident.Environment},
         {"Service", incident.Service},
@@ -43,8 +43,8 @@ void renderIncidentDetails(Output& out, const Incident& incident) {
         {"Ended", formatIncidentEnd(incident)},
         {"Last updated", formatIncidentTime(incident.LastUpdated)},
         {"Duration", formatIncidentDuration(incident.DurationSeconds)},
-        {"Threshold", incidentValueOrNotAvailable(incident.Threshold)},
-        {"Last value", incidentValueOrNotAvailable(incident.LastValue)},
+        {"Threshold", emptyIssueValue(incident.Threshold)},
+        {"Last value", emptyIssueValue(incident.LastValue)},
     };
     if (incident.Transaction) fields.push_back({"Transaction", formatIncidentTransaction(*incident.Transaction)});
     if (!incident.URL.empty()) fields.push_back({"UI URL", terminalURL(incident.URL)});

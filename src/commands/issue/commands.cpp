@@ -4,11 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "backend/issue_records.h"
 #include "cli/declare.h"
 #include "cli/root.h"
 #include "commands/issue/issue.h"
+#include "commands/layers.h"
 #include "commands/registry.h"
 #include "commands/shared_flags.h"
+#include "term/formats.h"
 
 namespace quillmar::commands {
 
@@ -58,11 +61,11 @@ std::unique_ptr<cli::Command> newListCommand(const IssueFamily& family, ListRun 
                    "--level must be one of warning, notice, deprecated, or deprecation");
     declare.flag(&IssueListOptions::environment, "environment", 'e', "",
                  "Environment to list " + family.plural + " for. Defaults to the project's configured environment.");
-    declare.flag(&IssueListOptions::service, "service", 's', "__all",
+    declare.flag(&IssueListOptions::service, "service", 's', std::string(kAllServices),
                  "Service to list " + family.plural + " for. Defaults to all services.");
     declare.flag(&IssueListOptions::status, "status", 0, "open",
                  family.statusNoun + " status: open, resolved, ignored, or all.")
-        .oneOf({"open", "resolved", "ignored", "all"}, "--status must be one of open, resolved, ignored, or all");
+        .oneOf(cli::words(kIssueStatusFilters), "--status must be one of open, resolved, ignored, or all");
     declarePage(declare);
     declare.flag(&IssueListOptions::transaction, "transaction", 0, "",
                  "Transaction ID to filter " + family.plural + " by.");

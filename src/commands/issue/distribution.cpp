@@ -9,6 +9,7 @@
 #include "term/formats.h"
 #include "term/style.h"
 #include "util/utf8.h"
+#include "term/width.h"
 
 namespace quillmar::commands {
 
@@ -16,12 +17,6 @@ namespace {
 
 constexpr std::string_view kRangeSeparator = " \u2192 ";
 constexpr std::string_view kEmptyCell = "\u00b7";
-
-size_t codePointCount(std::string_view text) {
-    size_t count = 0;
-    for (size_t offset = 0; offset < text.size(); offset += decodeRune(text, offset).length) ++count;
-    return count;
-}
 
 }  // namespace
 

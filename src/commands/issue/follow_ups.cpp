@@ -1,6 +1,7 @@
 #include "commands/issue/follow_ups.h"
 
 #include "util/strings.h"
+#include "term/formats.h"
 
 namespace quillmar::commands {
 
@@ -14,7 +15,7 @@ CommandWords issueShowWords(std::string_view command, const std::string& project
 CommandWords issueNextPageWords(std::string_view command, const IssueList& list, int64_t page) {
     CommandWords words{"quillmar", std::string(command), "list", list.Project};
     if (!list.Environment.empty()) words.push_back("--environment=" + list.Environment);
-    if (!list.Service.empty() && list.Service != "__all") words.push_back("--service=" + list.Service);
+    if (!list.Service.empty() && list.Service != kAllServices) words.push_back("--service=" + list.Service);
     if (list.TransactionID > 0) words.push_back("--transaction=" + std::to_string(list.TransactionID));
     if (!list.Level.empty()) words.push_back("--level=" + list.Level);
     if (!list.Status.empty()) words.push_back("--status=" + list.Status);

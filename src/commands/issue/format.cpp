@@ -36,12 +36,6 @@ std::string formatWholeAndRest(double value, double factor, std::string_view uni
 
 }  // namespace
 
-std::string emptyIssueValue(std::string_view value) { return value.empty() ? "n/a" : std::string(value); }
-
-std::string formatIssueListService(std::string_view service) {
-    return service == "__all" ? "All" : std::string(service);
-}
-
 std::string formatIssueTime(const UtcTime& time) {
     if (time.isZero()) return "n/a";
     return formatUtc(time, "%Y-%m-%d %H:%M:%S UTC");

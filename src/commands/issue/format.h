@@ -11,11 +11,7 @@
 
 namespace quillmar::commands {
 
-// "n/a" for an empty value, else the value as it is.
-std::string emptyIssueValue(std::string_view value);
 
-// "All" for the backend's all-services marker "__all".
-std::string formatIssueListService(std::string_view service);
 
 // "2024-05-01 12:00:00 UTC", or "n/a" for the zero time.
 std::string formatIssueTime(const UtcTime& time);

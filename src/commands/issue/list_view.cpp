@@ -9,6 +9,7 @@
 #include "term/fields.h"
 #include "term/formats.h"
 #include "term/style.h"
+#include "util/strings.h"
 
 namespace quillmar::commands {
 
@@ -31,7 +32,7 @@ cli::ViewPtr issueListView(IssueList list, const issueRendering& rendering) {
 }
 
 void renderIssueListMessage(Output& out, std::string_view message, std::string_view label) {
-    std::vector<std::string> lines = issueTextLines(message);
+    std::vector<std::string> lines = splitLines(message);
     if (isBlankIssueText(message)) lines = {"n/a"};
     printItemField(out, label, lines.front());
     for (size_t i = 1; i < lines.size(); ++i) out.write(kItemContinuation + lines[i] + "\n");
@@ -58,7 +59,7 @@ void renderIssueList(Output& out, const IssueList& result, const issueRendering&
     printCommandTitle(out, rendering.Title);
     printIssueField(out, "", "Project", 0, result.Project);
     printIssueField(out, "", "Environment", 0, result.Environment);
-    printIssueField(out, "", "Service", 0, formatIssueListService(result.Service));
+    printIssueField(out, "", "Service", 0, formatServiceFilter(result.Service));
     printIssueField(out, "", "Status", 0, result.Status);
     if (!result.Level.empty()) printIssueField(out, "", "Level", 0, result.Level);
     if (result.TransactionID > 0) printIssueField(out, "", "Transaction", 0, emptyIssueValue(result.TransactionName));

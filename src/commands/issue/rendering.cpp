@@ -5,6 +5,7 @@
 #include "commands/issue/format.h"
 #include "commands/issue/list_view.h"
 #include "commands/issue/show_view.h"
+#include "term/formats.h"
 
 namespace quillmar::commands {
 

@@ -133,7 +133,7 @@ void renderIssueOccurrence(Output& out, const IssueOccurrence& occurrence, std::
         indentedDimLine(out, 4, "No " + toLowerAscii(messageLabel) + " recorded.");
         return;
     }
-    for (const auto& line : issueTextLines(occurrence.Message)) out.line("    " + line);
+    for (const auto& line : splitLines(occurrence.Message)) out.line("    " + line);
 }
 
 void renderErrorOccurrence(Output& out, const IssueOccurrence& occurrence) { renderIssueOccurrence(out, occurrence, "Message"); }

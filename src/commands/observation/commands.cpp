@@ -1,7 +1,9 @@
 // The read-only `observation` command group.
+#include "backend/observation_records.h"
 #include "cli/declare.h"
 #include "cli/root.h"
 #include "commands/observation/observation.h"
+#include "commands/layers.h"
 #include "commands/registry.h"
 #include "commands/shared_flags.h"
 
@@ -25,7 +27,7 @@ std::unique_ptr<cli::Command> observationListCommandDefinition() {
     declare.argument(&ObservationListOptions::project, "project_name", cli::Presence::Optional);
     declareListFilters(declare, "observations");
     declare.flag(&ObservationListOptions::status, "status", 0, "open", "Observation status: open, ignored, or all.")
-        .oneOf({"open", "ignored", "all"}, "--status must be one of open, ignored, or all");
+        .oneOf(cli::words(kObservationStatusFilters), "--status must be one of open, ignored, or all");
     declare.json();
     declare.run(listObservations);
     return command;

@@ -22,7 +22,7 @@ CommandWords observationListWords(const std::string& project, const std::string&
 
 std::string observationCommand(const std::string& project, const std::string& service,
                                const std::string& environment) {
-    return quotedCommandLine(observationListWords(project, service, environment), FlagQuoting::ValueOnly);
+    return formatCommandLine(observationListWords(project, service, environment), FlagQuoting::ValueOnly);
 }
 
 CommandWords observationShowWords(const std::string& project, const std::string& id, const std::string& service,

@@ -20,6 +20,4 @@ std::string observationDisplayedLabel(const ObservationDetails& details) {
     return details.Label;
 }
 
-std::string observationValueOrNotAvailable(const std::string& value) { return value.empty() ? "n/a" : value; }
-
 }  // namespace quillmar::commands

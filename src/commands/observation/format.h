@@ -19,7 +19,4 @@ std::string formatObservationTime(const std::string& lastSeen);
 // The label the detail view shows: the "ok" title once the state is "ok".
 std::string observationDisplayedLabel(const ObservationDetails& details);
 
-// "n/a" for an empty value.
-std::string observationValueOrNotAvailable(const std::string& value);
-
 }  // namespace quillmar::commands

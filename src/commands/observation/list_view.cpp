@@ -6,9 +6,9 @@
 #include "commands/observation/follow_ups.h"
 #include "commands/observation/format.h"
 #include "term/fields.h"
-#include "term/formats.h"
 #include "term/style.h"
 #include "util/strings.h"
+#include "term/formats.h"
 
 namespace quillmar::commands {
 
@@ -38,8 +38,8 @@ void renderObservation(Output& out, size_t position, const Observation& observat
     std::vector<IssueField> fields{
         {"Severity", observation.Severity},
         {"Type", observation.Type},
-        {"Category", observationValueOrNotAvailable(observation.Category)},
-        {"Source", observationValueOrNotAvailable(observation.Source)},
+        {"Category", emptyIssueValue(observation.Category)},
+        {"Source", emptyIssueValue(observation.Source)},
     };
     if (observation.OriginCount > 0)
         fields.push_back({"Affected origins", formatProjectRequestCount(observation.OriginCount)});

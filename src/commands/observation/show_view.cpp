@@ -5,30 +5,14 @@
 #include "commands/observation/follow_ups.h"
 #include "commands/observation/format.h"
 #include "term/fields.h"
-#include "term/formats.h"
 #include "term/style.h"
 #include "term/table.h"
 #include "util/strings.h"
+#include "term/formats.h"
 
 namespace quillmar::commands {
 
 namespace {
-
-// Every line of the text, the one after a final line break too.
-std::vector<std::string> descriptionLines(const std::string& description) {
-    std::string text;
-    text.reserve(description.size());
-    for (size_t i = 0; i < description.size(); ++i) {
-        if (description[i] == '\r' && i + 1 < description.size() && description[i + 1] == '\n') continue;
-        text += description[i];
-    }
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    lines.push_back(text.substr(start));
-    return lines;
-}
 
 void renderObservationDescription(Output& out, const std::string& description) {
     printCommandSectionTitle(out, "DESCRIPTION");
@@ -36,7 +20,7 @@ void renderObservationDescription(Output& out, const std::string& description) {
         out.line("  " + terminalDim("No description available."));
         return;
     }
-    for (const auto& line : descriptionLines(description)) out.line("  " + line);
+    for (const auto& line : splitLines(description)) out.line("  " + line);
 }
 
 void renderObservationOrigins(Output& out, const ObservationDetails& details) {
@@ -53,7 +37,7 @@ void renderObservationOrigins(Output& out, const ObservationDetails& details) {
         out.line("  " + terminalBold(origin.Name));
         std::vector<IssueField> fields;
         if (!origin.Severity.empty()) fields.push_back({"Severity", origin.Severity});
-        fields.push_back({valueLabel, observationValueOrNotAvailable(origin.Value)});
+        fields.push_back({valueLabel, emptyIssueValue(origin.Value)});
         fields.push_back({"Last seen", formatObservationTime(origin.LastSeen)});
         renderIssueFields(out, "    ", fields);
     }
@@ -76,8 +60,8 @@ void renderObservationDetails(Output& out, const ObservationDetails& details) {
         {"State", details.State},
     };
     if (!details.Severity.empty()) fields.push_back({"Severity", details.Severity});
-    fields.push_back({"Category", observationValueOrNotAvailable(details.Category)});
-    fields.push_back({"Source", observationValueOrNotAvailable(details.Source)});
+    fields.push_back({"Category", emptyIssueValue(details.Category)});
+    fields.push_back({"Source", emptyIssueValue(details.Source)});
     if (details.Impact) fields.push_back({"Impact", std::to_string(*details.Impact) + "%"});
     if (!details.URL.empty()) fields.push_back({"UI URL", terminalURL(details.URL)});
     renderIssueFields(out, "", fields);

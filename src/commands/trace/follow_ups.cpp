@@ -2,21 +2,9 @@
 
 #include <vector>
 
-#include "term/quote.h"
-#include "util/strings.h"
+#include "commands/command_line.h"
 
 namespace quillmar::commands {
-
-namespace {
-
-std::string traceCommandLine(const CommandWords& words) {
-    std::vector<std::string> quoted;
-    quoted.reserve(words.size());
-    for (const auto& word : words) quoted.push_back(shellQuote(word));
-    return join(quoted, " ");
-}
-
-}  // namespace
 
 CommandWords traceShowWords(const std::string& traceId) { return {"quillmar", "trace", "show", "--", traceId}; }
 
@@ -28,14 +16,14 @@ CommandWords traceCallWords(const std::string& traceId, const std::string& callN
     return {"quillmar", "trace", "call", "--", traceId, callName};
 }
 
-std::string formatTraceShowCommand(const std::string& traceId) { return traceCommandLine(traceShowWords(traceId)); }
+std::string formatTraceShowCommand(const std::string& traceId) { return formatCommandLine(traceShowWords(traceId), FlagQuoting::WholeWord); }
 
 std::string formatTraceSpanCommand(const std::string& traceId, const std::string& spanId) {
-    return traceCommandLine(traceSpanWords(traceId, spanId));
+    return formatCommandLine(traceSpanWords(traceId, spanId), FlagQuoting::WholeWord);
 }
 
 std::string formatTraceCallCommand(const std::string& traceId, const std::string& callName) {
-    return traceCommandLine(traceCallWords(traceId, callName));
+    return formatCommandLine(traceCallWords(traceId, callName), FlagQuoting::WholeWord);
 }
 
 }  // namespace quillmar::commands
