@@ -62,10 +62,9 @@ struct ExecuteResult {
 };
 
 // Selects the command for `words` (the process arguments without the
-// program name) and runs it. `showHelp` is called for -h/--help and for
-// commands without a handler.
-// Selects the command, parses its flags and arguments and runs its handler,
-// which writes what it shows to `out`.
+// program name), parses its flags and arguments, runs its run function and
+// shows the view it returns on `out`. `showHelp` is called for -h/--help and
+// for commands without a run function.
 ExecuteResult executeCommand(Command& root, const std::vector<std::string>& words, HelpFunction showHelp, term::Output& out);
 
 }  // namespace quillmar::cli

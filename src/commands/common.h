@@ -1,5 +1,5 @@
 #pragma once
-// Steps most command handlers share: loading settings, resolving the project,
+// Steps most run functions share: loading settings, resolving the project,
 // turning endpoint errors into command errors.
 #include <string>
 #include <string_view>

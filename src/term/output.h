@@ -1,7 +1,7 @@
 #pragma once
 // Where a command writes what it shows: standard output in the program, a
 // string in tests. The command shell creates one and hands it down to every
-// handler and view.
+// run function and view.
 #include <cstdio>
 #include <string>
 #include <string_view>
