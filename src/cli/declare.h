@@ -9,6 +9,7 @@
 //       .oneOf({"open", "closed", "all"}, "--status must be one of open, closed, or all");
 //   declare.run(runList);   // ViewPtr runList(const ListOptions&, Context&)
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,19 +83,21 @@ public:
 
     // A named positional argument bound to a field (empty when not given).
     void argument(std::string Options::*field, std::string name, Presence presence, std::string description = {}) {
-        fields_.push_back(field);
+        fields_.push_back([field](Options& options, const std::string& word) { options.*field = word; });
         command_.arguments.push_back({std::move(name), presence, std::move(description)});
         command_.args = argsRuleOf(command_.arguments);
     }
     // Named for help and schemas only: the command reads every word itself
     // (see words()).
     void describedArgument(std::string name, Presence presence, std::string description = {}) {
-        fields_.push_back(nullptr);
+        fields_.push_back({});
         command_.arguments.push_back({std::move(name), presence, std::move(description)});
         command_.args = argsRuleOf(command_.arguments);
     }
     // Every positional word, in order.
-    void words(std::vector<std::string> Options::*field) { words_ = field; }
+    void words(std::vector<std::string> Options::*field) {
+        words_ = [field](Options& options, const std::vector<std::string>& words) { options.*field = words; };
+    }
 
     // --json and --jq: the view may be printed as a document.
     void json() { addJsonFlags(command_); }
@@ -107,18 +110,19 @@ public:
             Options options{};
             for (const auto& flag : command.flags())
                 if (flag->store) flag->store(&options);
-            if (words) options.*words = args;
+            if (words) words(options, args);
             auto assigned = assignArguments(command.arguments, args);
             for (size_t i = 0; i < fields.size() && i < assigned.size(); ++i)
-                if (fields[i] && assigned[i]) options.*(fields[i]) = *assigned[i];
+                if (fields[i] && assigned[i]) fields[i](options, *assigned[i]);
             return function(options, context);
         };
     }
 
 private:
     Command& command_;
-    std::vector<std::string Options::*> fields_;
-    std::vector<std::string> Options::*words_ = nullptr;
+    // Where each named argument goes (nothing for a described one).
+    std::vector<std::function<void(Options&, const std::string&)>> fields_;
+    std::function<void(Options&, const std::vector<std::string>&)> words_;
 };
 
 }  // namespace quillmar::cli

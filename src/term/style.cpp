@@ -61,7 +61,9 @@ std::string withoutTerminalStyling(std::string_view text) {
 }
 
 void printCommandTitle(Output& out, std::string_view title) {
-    out.write("\n" + terminalBold(title) + "\n\n");
+    out.write("\n");
+    out.write(terminalBold(title));
+    out.write("\n\n");
 }
 
 std::string commandSectionTitle(std::string_view title) {
@@ -69,7 +71,9 @@ std::string commandSectionTitle(std::string_view title) {
 }
 
 void printCommandSectionTitle(Output& out, std::string_view title) {
-    out.write("\n" + commandSectionTitle(title) + "\n");
+    out.write("\n");
+    out.write(commandSectionTitle(title));
+    out.write("\n");
 }
 
 void writeMarkedLine(Output& out, std::string_view colour, std::string_view mark, std::string_view text) {
