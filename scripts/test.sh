@@ -16,10 +16,12 @@ echo "== tests"
 (cd build && ctest --output-on-failure -j"$jobs")
 
 echo "== build in build-asan/ (Debug, -O0, AddressSanitizer + UndefinedBehaviorSanitizer)"
+# Only what the tests run is built: the program and the unit tests. The
+# end-to-end tests only see the program from outside: those built in build/
+# run against this tree's program. The benchmarks and the sandbox executable
+# are built (and so checked) by the normal build above.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMAR_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O0" >/dev/null
-# Only what the tests run: the benchmarks and the sandbox executable are built
-# (and so checked) by the normal build above.
-ninja -C build-asan -j"$jobs" unit_tests e2e_tests
+  -DCMAKE_CXX_FLAGS_DEBUG="-O0" -DQUILLMAR_E2E_TESTS="$PWD/build/tests/e2e_tests" >/dev/null
+ninja -C build-asan -j"$jobs" quillmar unit_tests
 echo "== tests under sanitizers"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")

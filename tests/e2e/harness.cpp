@@ -19,7 +19,12 @@ extern char** environ;
 
 namespace e2e {
 
-std::string binary() { return QUILLMAR_BINARY; }
+// The program built beside these tests, or the one $QUILLMAR_BINARY names (a
+// sanitizer tree runs these tests against its own build of the program).
+std::string binary() {
+    const char* other = std::getenv("QUILLMAR_BINARY");
+    return other && *other ? other : QUILLMAR_BINARY;
+}
 
 mode_t modeOf(const std::string& path) {
     struct stat st {};

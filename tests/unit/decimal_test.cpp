@@ -21,6 +21,16 @@ std::string standardText(double value, int form) {
     return std::string(buffer, end);
 }
 
+// Rounds of random values compared below. The sanitizer build looks for
+// memory faults rather than wrong digits, and takes the first tenth of the
+// same values: they give texts of every length in each form that all of them
+// give but one (of 327 fixed-form lengths), at a tenth of the time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRandomRounds = 3000;
+#else
+constexpr int kRandomRounds = 30000;
+#endif
+
 // The replacements must write exactly what the standard library writes: every
 // JSON number and several views go through them.
 TEST(Decimal, TextEqualsTheStandardLibrarysForAnyDouble) {
@@ -29,7 +39,7 @@ TEST(Decimal, TextEqualsTheStandardLibrarysForAnyDouble) {
                                   std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
                                   std::numeric_limits<double>::quiet_NaN()};
     std::mt19937_64 random(7);
-    for (int i = 0; i < 30000; ++i) {
+    for (int i = 0; i < kRandomRounds; ++i) {
         const uint64_t bits = random();
         double any;
         std::memcpy(&any, &bits, sizeof any);
