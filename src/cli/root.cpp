@@ -122,8 +122,11 @@ int Execute(const std::string& versionString, int argc, char** argv) {
     int status = 0;
     try {
         programVersion = versionString;
-        // The tree lives as long as the process: nothing is gained by taking it apart.
-        Command& root = *buildRootCommand().release();
+        // The tree lives as long as the process: nothing is gained by taking
+        // it apart. Held by a static pointer, so leak checkers see it reachable.
+        static Command* tree = nullptr;
+        tree = buildRootCommand().release();
+        Command& root = *tree;
         std::vector<std::string> words(argv + 1, argv + argc);
         status = executeRootCommand(root, words);
     } catch (const std::exception& error) {
