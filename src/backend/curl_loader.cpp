@@ -18,6 +18,7 @@ Result<CurlApi> loadCurlLibrary(const std::string& libraryName) {
     symbols.need("curl_easy_perform", api.easyPerform);
     symbols.need("curl_easy_getinfo", api.easyGetinfo);
     symbols.need("curl_easy_reset", api.easyReset);
+    symbols.need("curl_easy_cleanup", api.easyCleanup);
     symbols.need("curl_easy_strerror", api.easyStrerror);
     symbols.need("curl_slist_append", api.slistAppend);
     symbols.need("curl_slist_free_all", api.slistFreeAll);

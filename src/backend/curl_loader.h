@@ -17,6 +17,7 @@ struct CurlApi {
     CURLcode (*easyPerform)(CURL* handle) = nullptr;
     CURLcode (*easyGetinfo)(CURL* handle, CURLINFO info, ...) = nullptr;
     void (*easyReset)(CURL* handle) = nullptr;
+    void (*easyCleanup)(CURL* handle) = nullptr;
     const char* (*easyStrerror)(CURLcode code) = nullptr;
     curl_slist* (*slistAppend)(curl_slist* list, const char* text) = nullptr;
     void (*slistFreeAll)(curl_slist* list) = nullptr;

@@ -54,8 +54,8 @@ inline auto wireFields(const EventCreatedError*) { return std::tuple{wire::field
 
 // One window of the comparison.
 struct EventComparisonSummary {
-    std::string Start;
-    std::string End;
+    wire::DeliveredTime Start;
+    wire::DeliveredTime End;
     double Percentile95pMs = 0;
     double AverageMs = 0;
     double PHPMs = 0;
@@ -212,8 +212,8 @@ struct EventDetails {
     std::string Type;  // "release" or "marker"
     std::string Name;
     std::string Description;
-    std::string EventDate;  // UTC, as delivered
-    std::optional<std::string> EventEnded;
+    wire::DeliveredTime EventDate;  // UTC, as delivered
+    std::optional<wire::DeliveredTime> EventEnded;
     std::string Environment;
     std::string Service;  // empty or "__all": all services
     std::string URL;
@@ -294,6 +294,7 @@ struct EventList {
     std::string RangeEnd;     // criteria end
     wire::List<EventDetails> Events;
     EventPagination Pagination;
+    bool EveryPage = false;  // the pages from the first to the last were fetched
 };
 
 }  // namespace quillmar::backend

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 
 #include "backend/curl_loader.h"
 #include "backend/url.h"
@@ -159,14 +158,32 @@ void setMethodAndBody(Transfer& transfer, const Request& request) {
     }
 }
 
-// The handle is kept for the whole process so that connections to the
-// backend are reused between requests; only its options are reset.
-CURL* sharedHandle(const CurlApi& api) {
-    static CURL* handle = api.easyInit();
-    return handle;
-}
+// Each thread has its own handle, so that pages can be fetched side by side
+// (libcurl handles are not shared between threads). A handle lives as long as
+// its thread, so connections to the backend are reused between requests;
+// only its options are reset.
+class ThreadHandle {
+public:
+    ~ThreadHandle() {
+        if (handle_ != nullptr) api_->easyCleanup(handle_);
+    }
+    CURL* get(const CurlApi& api) {
+        if (handle_ == nullptr) {
+            api_ = &api;
+            handle_ = api.easyInit();
+        }
+        return handle_;
+    }
 
-std::mutex handleMutex;
+private:
+    const CurlApi* api_ = nullptr;
+    CURL* handle_ = nullptr;
+};
+
+CURL* threadHandle(const CurlApi& api) {
+    thread_local ThreadHandle handle;
+    return handle.get(api);
+}
 
 }  // namespace
 
@@ -182,8 +199,7 @@ Result<Response> perform(const Request& request) {
     if (!api) return requestError(request, api.errorText());
     const CurlApi& curl = **api;
 
-    std::lock_guard lock(handleMutex);
-    CURL* handle = sharedHandle(curl);
+    CURL* handle = threadHandle(curl);
     if (handle == nullptr) return requestError(request, "cannot create a libcurl handle");
     curl.easyReset(handle);
     // Between requests the handle must not keep pointers into this frame.

@@ -32,7 +32,7 @@ inline auto wireFields(const IncidentTransaction*) {
 
 // One alert measurement; every value is preformatted by the backend.
 struct IncidentAlert {
-    std::string Date;  // UTC, without zone
+    wire::DeliveredTime Date;  // UTC, without zone
     std::string Severity;
     std::string Value;
     std::string Threshold;
@@ -51,9 +51,9 @@ struct Incident {
     std::string TypeLabel;
     std::string Title;
     IncidentStatus Status;
-    std::string StartDate;               // UTC, without zone
-    std::optional<std::string> EndDate;  // absent while the incident is ongoing
-    std::string LastUpdated;
+    wire::DeliveredTime StartDate;               // UTC, without zone
+    std::optional<wire::DeliveredTime> EndDate;  // absent while the incident is ongoing
+    wire::DeliveredTime LastUpdated;
     int64_t DurationSeconds = 0;
     std::string Threshold;
     std::string LastValue;

@@ -27,7 +27,7 @@ struct Observation {
     ObservationSeverity Severity;
     std::string Category;
     int64_t OriginCount = 0;
-    std::string LastSeen;  // UTC, without zone
+    wire::DeliveredTime LastSeen;  // UTC, without zone
     int64_t Occurrences = 0;
     wire::List<std::string> Origins;
     std::string URL;
@@ -65,7 +65,7 @@ struct ObservationOrigin {
     std::string Name;
     std::string Value;
     ObservationSeverity Severity;
-    std::string LastSeen;  // UTC, without zone
+    wire::DeliveredTime LastSeen;  // UTC, without zone
 };
 
 // Declared with the keys of observationOriginDTO, the form it arrives in.
@@ -81,7 +81,7 @@ struct ObservationTrace {
     std::string ID;
     std::string Transaction;
     std::string Title;
-    std::string Date;
+    wire::DeliveredTime Date;
     int64_t ResponseTimeMs = 0;
     int64_t MemoryKB = 0;
     bool HasCallgraph = false;

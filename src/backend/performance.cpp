@@ -63,6 +63,7 @@ void fillTotals(const performanceTotal& total, const performanceTimeSlots& slots
     report.Percentile95pMs = roundMilliseconds(total.Percentile95pMs);
     report.Downstream = convertPerformanceDownstream(total.Downstream);
     report.TimeSlots = convertTimeSlots(slots);
+    report.Received = {total, slots};
 }
 
 Result<ServiceReport> serviceReport(const performanceAPIResponse& response, const Application& application,
@@ -90,6 +91,7 @@ Result<ServiceReport> serviceReport(const performanceAPIResponse& response, cons
                                                .MemoryKB = transaction.MemoryKB,
                                                .Impact = transaction.Impact});
     }
+    report.ReceivedTransactions = data.CriticalTransactions;
     return report;
 }
 

@@ -192,7 +192,7 @@ inline auto wireFields(const transactionAPIResponse*) {
 struct TransactionTrace {
     std::string ID;
     std::string Title;
-    std::string Date;  // as delivered
+    wire::DeliveredTime Date;  // as delivered
     int64_t ResponseTimeMs = 0;
     int64_t MemoryKB = 0;
     bool HasCallgraph = false;
@@ -217,7 +217,14 @@ inline auto wireFields(const transactionTracesResponseDTO*) {
     return std::tuple{wire::field("traces", &transactionTracesResponseDTO::Traces)};
 }
 
-// Report records: built from the aggregates above, never read or written as JSON.
+// Report records: built from the aggregates above, never read as JSON.
+
+// The aggregates of a report as received, for documents; the report's own
+// figures are rounded for the text view.
+struct ReceivedPerformance {
+    performanceTotal Total;
+    performanceTimeSlots TimeSlots;
+};
 
 struct ServiceDownstreamMetric {
     int64_t AverageMs = 0;
@@ -258,6 +265,8 @@ struct ServiceReport {
     ServiceDownstreamMetrics Downstream;
     std::vector<ServiceTimeSlot> TimeSlots;
     std::vector<ServiceCriticalTransaction> CriticalTransactions;
+    ReceivedPerformance Received;
+    wire::List<performanceCriticalTransaction> ReceivedTransactions;
     // Filled by the service command from the observation, incident and event calls.
     quillmar::backend::ObservationCounts ObservationCounts;
     std::string ObservationsURL;
@@ -280,6 +289,7 @@ struct TransactionReport {
     int64_t Percentile95pMs = 0;
     ServiceDownstreamMetrics Downstream;
     std::vector<ServiceTimeSlot> TimeSlots;
+    ReceivedPerformance Received;
 };
 
 }  // namespace quillmar::backend

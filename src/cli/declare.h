@@ -99,6 +99,8 @@ public:
         words_ = [field](Options& options, const std::vector<std::string>& words) { options.*field = words; };
     }
 
+    Command& command() { return command_; }
+
     // --json and --jq: the view may be printed as a document.
     void json() { addJsonFlags(command_); }
 

@@ -74,7 +74,7 @@ bool jsonFailureRequested(Command* selected, const std::vector<std::string>& wor
 
 void printJsonError(const CommandError& error) {
     std::fflush(stdout);
-    wire::Writer writer;
+    wire::Writer writer(wire::Indent::None, wire::Escaping::Plain);
     writer.beginObject();
     writer.key("error");
     writer.beginObject();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fmt/format.h>
 
+#include "backend/every_page.h"
 #include "term/quote.h"
 
 namespace quillmar::commands {
@@ -95,6 +96,11 @@ cli::CommandError backendFailure(const Error& error, const AskedFor& asked) {
         case ErrorKind::NotFound:
             if (!asked.missing.empty()) return cli::NewCommandError(cli::ExitStatus::BadInput, asked.missing);
             break;
+        case ErrorKind::TooManyPages:
+            return cli::NewCommandError(cli::ExitStatus::BadInput,
+                                        "--all fetches at most " + std::to_string(kMaxPages) +
+                                            " pages, and this list has " + error.subject +
+                                            ". Narrow it down with its filters, or read it page by page with --page.");
         default: break;
     }
     return cli::NewCommandError(cli::ExitStatus::BackendFailed, error.text);

@@ -58,8 +58,8 @@ struct AskedFor {
 
 // The one place where backend errors become command errors. A service or
 // environment the backend did not find (when `asked` names it) and a missing
-// resource (when `asked` has a sentence for it) are the user's mistake,
-// status 1; everything else is the backend's failure, status 10, shown as it is.
+// resource (when `asked` has a sentence for it) and a list too long for --all
+// are the user's mistake, status 1; everything else is the backend's failure, status 10, shown as it is.
 cli::CommandError backendFailure(const Error& error, const AskedFor& asked = {});
 
 // "<what> <shownName> was not found for project <project>." with the project

@@ -24,11 +24,18 @@ void writeTextOrNull(wire::Writer& writer, std::string_view key, std::string_vie
     }
 }
 
-JsonDocument::JsonDocument(wire::Indent indent) : writer_(indent) { writer_.beginObject(); }
+JsonDocument::JsonDocument(wire::Indent indent, wire::Escaping escaping) : writer_(indent, escaping) {
+    writer_.beginObject();
+}
 
 JsonDocument& JsonDocument::time(std::string_view key, const UtcTime& value) {
     writer_.key(key);
     writeTime(writer_, value);
+    return *this;
+}
+
+JsonDocument& JsonDocument::deliveredTime(std::string_view key, const std::string& text) {
+    wire::wireEncodeMember(writer_, key, wire::DeliveredTime(text));
     return *this;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "util/time.h"
+#include "wire/delivered_time.h"
 #include "wire/encode.h"
 #include "wire/writer.h"
 
@@ -26,7 +27,8 @@ using CommandWords = std::vector<std::string>;
 
 class JsonDocument {
 public:
-    explicit JsonDocument(wire::Indent indent = wire::Indent::None);
+    // Written without HTML escaping unless asked for.
+    explicit JsonDocument(wire::Indent indent = wire::Indent::None, wire::Escaping escaping = wire::Escaping::Plain);
 
     template <class T>
     JsonDocument& member(std::string_view key, const T& value) {
@@ -42,6 +44,8 @@ public:
     }
     // RFC 3339 text, null for the zero time.
     JsonDocument& time(std::string_view key, const UtcTime& value);
+    // A time delivered as text, written as wire::DeliveredTime writes it.
+    JsonDocument& deliveredTime(std::string_view key, const std::string& text);
     // The text, null when it is empty (an address or label the view leaves out).
     JsonDocument& textOrNull(std::string_view key, std::string_view text);
     JsonDocument& commands(std::string_view key, const std::vector<CommandWords>& list);

@@ -15,6 +15,7 @@ enum class ErrorKind {
     HttpStatus,           // any other answer than 200
     Transport,            // no answer: the request could not be made or completed
     Decode,               // an answer that is not what was expected
+    TooManyPages,         // a list longer than every page is fetched for
 };
 
 struct Error {

@@ -140,6 +140,17 @@ Result<UtcTime> parseUtcMinutes(std::string_view text) {
     return fromFields(text, year, month, day, hour, minute, 0, 0, 0);
 }
 
+Result<UtcTime> parseDeliveredTime(std::string_view text) {
+    if (auto minutes = parseUtcMinutes(text)) return minutes;
+    Scanner s(text);
+    int year, month, day, hour, minute, second;
+    if (s.digits(4, year) && s.literal('-') && s.digits(2, month) && s.literal('-') && s.digits(2, day) &&
+        s.literal(' ') && s.digits(2, hour) && s.literal(':') && s.digits(2, minute) && s.literal(':') &&
+        s.digits(2, second) && s.atEnd())
+        return fromFields(text, year, month, day, hour, minute, second, 0, 0);
+    return parseRFC3339(text);
+}
+
 UtcTime nowUtc() {
     timeval tv{};
     ::gettimeofday(&tv, nullptr);

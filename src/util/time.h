@@ -21,6 +21,9 @@ struct UtcTime {
 Result<UtcTime> parseRFC3339(std::string_view text);
 // "YYYY-MM-DD HH:MM" read as UTC.
 Result<UtcTime> parseUtcMinutes(std::string_view text);
+// A time as backends deliver it in text: "YYYY-MM-DD HH:MM:SS" or
+// "YYYY-MM-DD HH:MM" read as UTC, or RFC 3339.
+Result<UtcTime> parseDeliveredTime(std::string_view text);
 
 UtcTime nowUtc();
 UtcTime fromUnixSeconds(int64_t seconds);

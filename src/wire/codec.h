@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "wire/decode.h"
+#include "wire/delivered_time.h"
 #include "wire/encode.h"
 #include "wire/indexed_document.h"
 

@@ -167,9 +167,9 @@ Status decodeNode(const N& node, T& out, const FieldPath* path) {
             Status status = detail::decodeCustom(node, out);
             if (!status) return fieldError(status.error(), path);
             return success();
-        } else if constexpr (std::is_same_v<T, std::string>) {
+        } else if constexpr (std::is_base_of_v<std::string, T>) {  // a string, or a text type made of one
             if (kind != NodeKind::String) return detail::mismatch(node, "string", path);
-            out = node.string();
+            static_cast<std::string&>(out) = node.string();
             return success();
         } else if constexpr (std::is_same_v<T, bool>) {
             if (kind != NodeKind::Boolean) return detail::mismatch(node, "boolean", path);

@@ -51,6 +51,12 @@ void writeField(Writer& writer, const Field<Record, Member>& field, const Record
     if (field.options.has(OmitEmpty) && isEmptyValue(value)) return;
     if constexpr (IsOptional<Member>::value) {
         if (field.options.has(OmitAbsent) && !value) return;
+        if constexpr (MemberEncoded<typename Member::value_type>) {
+            if (value) return wireEncodeMember(writer, field.name, *value);
+        }
+    }
+    if constexpr (MemberEncoded<Member>) {
+        return wireEncodeMember(writer, field.name, value);
     }
     writer.key(field.name);
     writeValue(writer, value);

@@ -6,6 +6,7 @@
 //   Status wireDecode(const wire::Json& value, T& out);  // value is never null
 //   void wireEncode(wire::Writer& writer, const T& value);
 //   bool wireIsEmpty(const T& value);                    // optional, for OmitEmpty
+//   void wireEncodeMember(wire::Writer&, std::string_view key, const T&);  // optional, as a record member
 #include <concepts>
 #include <optional>
 #include <string>
@@ -23,6 +24,12 @@ concept WireRecord = requires { wireFields(static_cast<const T*>(nullptr)); };
 template <class T>
 concept CustomDecoded = requires(const Json& value, T& out) {
     { wireDecode(value, out) } -> std::same_as<Status>;
+};
+
+// A member that writes its own key (and may add members beside it).
+template <class T>
+concept MemberEncoded = requires(Writer& writer, std::string_view key, const T& value) {
+    wireEncodeMember(writer, key, value);
 };
 
 template <class T>

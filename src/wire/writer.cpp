@@ -18,18 +18,20 @@ void appendUnicodeEscape(std::string& out, unsigned code) {
 }
 
 // ASCII bytes that can be copied as they are.
-bool isPlainAscii(unsigned char c) {
-    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+bool isPlainAscii(unsigned char c, bool htmlSafe) {
+    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return false;
+    return !htmlSafe || (c != '<' && c != '>' && c != '&');
 }
 
 }  // namespace
 
-void appendQuoted(std::string& out, std::string_view text) {
+void appendQuoted(std::string& out, std::string_view text, Escaping escaping) {
+    const bool htmlSafe = escaping == Escaping::HtmlSafe;
     out += '"';
     size_t i = 0;
     while (i < text.size()) {
         const size_t runStart = i;
-        while (i < text.size() && isPlainAscii(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && isPlainAscii(static_cast<unsigned char>(text[i]), htmlSafe)) ++i;
         out.append(text.data() + runStart, i - runStart);
         if (i == text.size()) break;
 
@@ -142,14 +144,14 @@ void Writer::endArray() { endContainer(']'); }
 
 void Writer::key(std::string_view name) {
     beforeValue();
-    appendQuoted(out_, name);
+    appendQuoted(out_, name, escaping_);
     out_ += indent_ == Indent::TwoBlanks ? ": " : ":";
     afterKey_ = true;
 }
 
 void Writer::string(std::string_view text) {
     beforeValue();
-    appendQuoted(out_, text);
+    appendQuoted(out_, text, escaping_);
 }
 
 void Writer::integer(int64_t value) {

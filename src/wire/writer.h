@@ -12,10 +12,14 @@ enum class Indent {
     TwoBlanks,  // one member or element per line, two blanks per level
 };
 
-// Appends `text` as a JSON string literal: <, >, & and U+2028/U+2029 escaped
-// as \u003c, \u003e, \u0026, \u2028, \u2029; control characters as \n, \r, \t
-// or \u00XX; each byte of invalid UTF-8 as \ufffd.
-void appendQuoted(std::string& out, std::string_view text);
+// Whether <, > and & are escaped as \u003c, \u003e, \u0026, so that the text
+// can stand inside HTML: documents for programs have no need of it.
+enum class Escaping { HtmlSafe, Plain };
+
+// Appends `text` as a JSON string literal: U+2028/U+2029 escaped as \u2028,
+// \u2029 (and <, >, & when HTML-safe); control characters as \n, \r, \t or
+// \u00XX; each byte of invalid UTF-8 as \ufffd.
+void appendQuoted(std::string& out, std::string_view text, Escaping escaping = Escaping::HtmlSafe);
 
 // Appends the shortest text that reads back as `value`: plain decimals for
 // 1e-6 <= |value| < 1e21 (25 for 25.0), else exponent form (1e+21, 1e-07).
@@ -26,7 +30,8 @@ void appendNumber(std::string& out, double value);
 // each value inside an object.
 class Writer {
 public:
-    explicit Writer(Indent indent = Indent::None) : indent_(indent) {}
+    explicit Writer(Indent indent = Indent::None, Escaping escaping = Escaping::HtmlSafe)
+        : indent_(indent), escaping_(escaping) {}
 
     void beginObject();
     void endObject();
@@ -52,6 +57,7 @@ private:
 
     std::string out_;
     Indent indent_;
+    Escaping escaping_;
     std::vector<size_t> entryCounts_;  // per open object or array
     bool afterKey_ = false;
 };

@@ -67,6 +67,8 @@ std::unique_ptr<cli::Command> newEventListCommand() {
                  "--end must be a UTC date in YYYY-MM-DD HH:MM format");
     declareMinutes(declare, 1440, "Event range in minutes (60-1440).");
     declarePage(declare, "Page of events to show.");
+    declareAll(declare);
+    declareSort(declare, {"date"}, "Order by date: newest first.");
     declare.json();
     declare.run(listEvents);
     return command;

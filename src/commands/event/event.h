@@ -28,6 +28,9 @@ struct EventListOptions {
     std::string end;
     int64_t minutes = 1440;
     int64_t page = 1;
+    bool all = false;
+    std::string sort;  // empty: as received
+    bool reverse = false;
 };
 cli::ViewPtr listEvents(const EventListOptions& options, cli::Context& context);
 

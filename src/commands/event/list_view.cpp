@@ -28,18 +28,6 @@ void renderEventItem(Output& out, const EventList& list, const EventDetails& eve
     out.write(rendered);
 }
 
-// The end of the listed range: RFC 3339 when the backend echoed the minute
-// form it was asked in, the text as echoed otherwise, null without one.
-void writeRangeEnd(JsonDocument& doc, const std::string& rangeEnd) {
-    if (rangeEnd.empty()) {
-        doc.member("end", std::optional<std::string>());
-    } else if (auto parsed = parseUtcMinutes(rangeEnd)) {
-        doc.time("end", *parsed);
-    } else {
-        doc.member("end", rangeEnd);
-    }
-}
-
 }  // namespace
 
 cli::ViewPtr eventListView(EventList list) {
@@ -79,8 +67,14 @@ void writeEventListJson(JsonDocument& doc, const EventList& list) {
         .member("environment", list.Environment)
         .member("service", list.Service)
         .member("minutes", list.RangeMinutes);
-    writeRangeEnd(doc, list.RangeEnd);
+    doc.deliveredTime("end", list.RangeEnd);
+    // The backend says only whether another page follows: totalPages counts
+    // the pages known to exist, and totalItems is known once every page is.
+    const std::optional<int64_t> totalItems =
+        list.EveryPage ? std::optional<int64_t>(static_cast<int64_t>(list.Events.size())) : std::nullopt;
     doc.member("page", list.Pagination.Page)
+        .member("totalPages", list.Pagination.Page + (list.Pagination.HasMore ? 1 : 0))
+        .member("totalItems", totalItems)
         .member("hasMore", list.Pagination.HasMore)
         .member("events", static_cast<const std::vector<EventDetails>&>(list.Events));
 

@@ -29,6 +29,9 @@ std::unique_ptr<cli::Command> incidentListCommandDefinition() {
     declare.flag(&IncidentListOptions::status, "status", 0, "open", "Incident status: open, closed, or all.")
         .oneOf(cli::words(kIncidentStatusFilters), "--status must be one of open, closed, or all");
     declarePage(declare);
+    declareAll(declare);
+    declareSort(declare, {"started", "updated"},
+                "Order by started (start date) or updated (last update): newest first.");
     declare.json();
     declare.run(listIncidents);
     return command;

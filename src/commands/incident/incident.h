@@ -14,6 +14,9 @@ struct IncidentListOptions {
     std::string service;
     std::string status;
     int64_t page = 1;
+    bool all = false;
+    std::string sort;  // empty: as received
+    bool reverse = false;
 };
 cli::ViewPtr listIncidents(const IncidentListOptions& options, cli::Context& context);
 

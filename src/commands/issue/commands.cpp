@@ -29,6 +29,7 @@ struct IssueFamily {
     std::string listSummary;   // first paragraph of the list's help
     std::string showSubject;   // "message" or "query"
     bool hasLevel = false;
+    bool hasQueryTime = false;  // slow SQL: --sort query-time
     int helpOrder = 0;  // place in the root help
 };
 
@@ -69,6 +70,16 @@ std::unique_ptr<cli::Command> newListCommand(const IssueFamily& family, ListRun 
     declarePage(declare);
     declare.flag(&IssueListOptions::transaction, "transaction", 0, "",
                  "Transaction ID to filter " + family.plural + " by.");
+    declareAll(declare);
+    std::vector<std::string> sortKeys = kIssueSortKeys;
+    std::string sortUsage = "Order by occurrences, since-release (occurrences since the last release)";
+    if (family.hasQueryTime) {
+        sortKeys.push_back(kQueryTimeSortKey);
+        sortUsage += ", last-seen, or query-time";
+    } else {
+        sortUsage += ", or last-seen";
+    }
+    declareSort(declare, sortKeys, sortUsage + ": largest, newest or slowest first.");
     declare.json();
     declare.run(run);
     return list;
@@ -152,6 +163,7 @@ void registerIssueGroupCommands(cli::Command& root) {
                     .groupSummary = "List slow SQL groups and inspect the latest occurrence of a group.",
                     .listSummary = "List slow SQL groups for an environment and service.",
                     .showSubject = "query",
+                    .hasQueryTime = true,
                     .helpOrder = 33},
                    listSlowSQLs, showSlowSQL);
 }

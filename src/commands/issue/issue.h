@@ -4,6 +4,7 @@
 // only fixes its kind, presentation record and not-found noun.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "backend/issue_records.h"
 #include "cli/context.h"
@@ -21,7 +22,14 @@ struct IssueListOptions {
     int64_t page = 1;
     std::string transaction;  // decimal ID as typed; empty: no filter
     std::string level;        // non-fatals only
+    bool all = false;         // every page
+    std::string sort;         // empty: as received
+    bool reverse = false;
 };
+
+// The --sort keys of the lists; slow SQL adds kQueryTimeSortKey.
+inline const std::vector<std::string> kIssueSortKeys{"occurrences", "since-release", "last-seen"};
+inline constexpr const char* kQueryTimeSortKey = "query-time";
 
 // Reads the transaction filter, loads the settings, resolves the project and
 // fetches one page of groups of `kind`. Throws CommandError.

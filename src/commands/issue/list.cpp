@@ -1,8 +1,11 @@
 #include "backend/issue_wire.h"
+#include "backend/every_page.h"
 #include "backend/issues.h"
 #include "commands/common.h"
 #include "commands/issue/issue.h"
+#include "commands/issue/format.h"
 #include "commands/issue/list_view.h"
+#include "commands/list_order.h"
 
 namespace quillmar::commands {
 
@@ -17,6 +20,18 @@ int64_t parseTransactionFilter(const std::string& value) {
     return *id;
 }
 
+void orderIssues(std::vector<IssueSummary>& issues, const std::string& key, bool reverse) {
+    if (key == "occurrences")
+        orderBy(issues, [](const IssueSummary& issue) { return issue.Occurrences; }, reverse);
+    else if (key == "since-release")
+        orderBy(issues, [](const IssueSummary& issue) { return issue.OccurrencesSinceLastRelease; }, reverse);
+    else if (key == "last-seen")
+        orderBy(issues, [](const IssueSummary& issue) { return timeKey(issue.LastOccurred); }, reverse);
+    else if (key == kQueryTimeSortKey)
+        orderBy(issues, [](const IssueSummary& issue) { return slowSQLDurationMicroseconds(issue.Annotations); },
+                reverse);
+}
+
 }  // namespace
 
 cli::ViewPtr listIssues(const IssueListOptions& options, const IssueKind& kind, const issueRendering& rendering) {
@@ -25,14 +40,20 @@ cli::ViewPtr listIssues(const IssueListOptions& options, const IssueKind& kind, 
     GlobalSettings settings = loadSettings();
     ResolvedApplication project = resolveProject(settings, {options.project, false});
 
-    const IssueFilters filters{.Environment = options.environment,
-                               .Service = options.service,
-                               .Status = options.status,
-                               .Level = options.level,
-                               .Page = options.page,
-                               .TransactionID = transactionID};
-    auto list = FetchIssues(settings, project.application, kind, filters);
+    IssueFilters filters{.Environment = options.environment,
+                         .Service = options.service,
+                         .Status = options.status,
+                         .Level = options.level,
+                         .Page = options.page,
+                         .TransactionID = transactionID};
+    auto fetchPage = [&](int64_t page) {
+        IssueFilters asked = filters;
+        asked.Page = page;
+        return FetchIssues(settings, project.application, kind, asked);
+    };
+    auto list = options.all ? fetchEveryPage<IssueList>(fetchPage, &IssueList::Issues) : fetchPage(options.page);
     if (!list) throw backendFailure(list.error());
+    orderIssues(list->Issues, options.sort, options.reverse);
     return issueListView(std::move(*list), rendering);
 }
 

@@ -28,6 +28,10 @@ std::unique_ptr<cli::Command> observationListCommandDefinition() {
     declareListFilters(declare, "observations");
     declare.flag(&ObservationListOptions::status, "status", 0, "open", "Observation status: open, ignored, or all.")
         .oneOf(cli::words(kObservationStatusFilters), "--status must be one of open, ignored, or all");
+    declare.flag(&ObservationListOptions::all, "all", 0, false,
+                 "Show every observation (the list is never split into pages).");
+    declareSort(declare, {"occurrences", "last-seen", "origins"},
+                "Order by occurrences, last-seen or origins (affected origins): largest or newest first.");
     declare.json();
     declare.run(listObservations);
     return command;

@@ -1,5 +1,6 @@
 #include "backend/observations.h"
 #include "commands/common.h"
+#include "commands/list_order.h"
 #include "commands/observation/list_view.h"
 #include "commands/observation/observation.h"
 
@@ -15,6 +16,13 @@ cli::ViewPtr listObservations(const ObservationListOptions& options, cli::Contex
         .Service = options.service, .Environment = options.environment, .Status = options.status};
     auto list = FetchObservations(settings, project.application, query);
     if (!list) throw backendFailure(list.error(), asked);
+    auto& observations = list->Observations;
+    if (options.sort == "occurrences")
+        orderBy(observations, [](const Observation& item) { return item.Occurrences; }, options.reverse);
+    else if (options.sort == "last-seen")  // UTC texts of one fixed form
+        orderBy(observations, [](const Observation& item) { return item.LastSeen; }, options.reverse);
+    else if (options.sort == "origins")
+        orderBy(observations, [](const Observation& item) { return item.OriginCount; }, options.reverse);
     return observationListView(std::move(*list));
 }
 

@@ -12,6 +12,9 @@ struct ObservationListOptions {
     std::string environment;
     std::string service;
     std::string status;
+    bool all = false;  // the list always comes whole; accepted like every list's
+    std::string sort;  // empty: the list's own order
+    bool reverse = false;
 };
 cli::ViewPtr listObservations(const ObservationListOptions& options, cli::Context& context);
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <set>
 
+#include "backend/performance.h"
 #include "commands/event/follow_ups.h"
 #include "commands/event/list_view.h"
 #include "commands/incident/follow_ups.h"
@@ -68,24 +69,25 @@ void renderServiceCriticalTransactions(Output& out, const ServiceReport& report)
     renderServiceTransactionSuggestions(out, report);
 }
 
-// Layer key to {"average": ms}, keys in ascending order.
-void writeDownstream(wire::Writer& writer, const ServiceDownstreamMetrics& downstream) {
+// Layer key to {"average": ms as received}, keys in ascending order.
+void writeDownstream(wire::Writer& writer, const performanceDownstreamMetrics& downstream) {
     writer.key("downstream");
     writer.beginObject();
-    for (const auto& [layer, metric] : downstream) {
+    for (const auto& [layer, metric] : downstream.Layers) {
         writer.key(layer);
         writer.beginObject();
         writer.key("average");
-        writer.integer(metric.AverageMs);
+        writer.number(metric.Average);
         writer.endObject();
     }
     writer.endObject();
 }
 
-void writeCriticalTransactions(wire::Writer& writer, const std::vector<ServiceCriticalTransaction>& transactions) {
+void writeCriticalTransactions(wire::Writer& writer,
+                               const wire::List<performanceCriticalTransaction>& transactions) {
     writer.key("by_transactions");
     writer.beginArray();
-    for (const ServiceCriticalTransaction& transaction : transactions) {
+    for (const performanceCriticalTransaction& transaction : transactions) {
         writer.beginObject();
         writer.key("id");
         writer.integer(transaction.ID);
@@ -94,9 +96,9 @@ void writeCriticalTransactions(wire::Writer& writer, const std::vector<ServiceCr
         writer.key("requests");
         writer.integer(transaction.Requests);
         writer.key("response_time_average");
-        writer.integer(transaction.AverageMs);
+        writer.number(transaction.AverageMs);
         writer.key("response_time_slowest");
-        writer.integer(transaction.MaxMs);
+        writer.number(transaction.MaxMs);
         writer.key("memory");
         writer.integer(transaction.MemoryKB);
         writer.key("impact");
@@ -183,36 +185,37 @@ cli::ViewPtr serviceReportView(ServiceReport report) {
     return cli::makeView(std::move(report), renderServiceReport, writeServiceReportJson);
 }
 
-void writeServicePerformanceJson(wire::Writer& writer, int64_t requests, double failureRate, int64_t averageMs,
-                                 int64_t percentile95pMs, const ServiceDownstreamMetrics& downstream) {
+void writeServicePerformanceJson(wire::Writer& writer, const performanceTotal& total) {
     writer.key("total");
     writer.beginObject();
     writer.key("requests");
-    writer.integer(requests);
+    writer.integer(total.Requests);
     writer.key("error_rate");
-    writer.number(failureRate);
+    writer.number(total.FailureRate);
     writer.key("average");
-    writer.integer(averageMs);
+    writer.number(total.AverageMs);
     writer.key("response_time");
-    writer.integer(percentile95pMs);
-    writeDownstream(writer, downstream);
+    writer.number(total.Percentile95pMs);
+    writeDownstream(writer, total.Downstream);
     writer.endObject();
 }
 
-void writeServiceTimeSlotsJson(wire::Writer& writer, const std::vector<ServiceTimeSlot>& timeSlots) {
+void writeServiceTimeSlotsJson(wire::Writer& writer, const performanceTimeSlots& timeSlots) {
     writer.key("by_time");
     writer.beginObject();
-    for (const ServiceTimeSlot& slot : timeSlots) {
-        writer.key(slot.Time);
+    for (const auto& [time, slot] : timeSlots.Slots) {
+        writer.key(time);
         writer.beginObject();
         writer.key("requests");
         writer.integer(slot.Requests);
+        writer.key("errors");
+        writer.integer(slot.Errors);
         writer.key("failureRatePercent");
-        writer.number(slot.FailureRate);
+        writer.number(timeSlotFailureRate(slot.Requests, slot.Errors));
         writer.key("average");
-        writer.integer(slot.AverageMs);
+        writer.number(slot.AverageMs);
         writer.key("percentile_95p");
-        writer.integer(slot.Percentile95pMs);
+        writer.number(slot.Percentile95pMs);
         writeDownstream(writer, slot.Downstream);
         writer.endObject();
     }
@@ -225,11 +228,10 @@ void writeServiceReportJson(JsonDocument& doc, const ServiceReport& report) {
     doc.member("service", report.Name);
     doc.member("environment", report.Environment);
     doc.member("range_minutes", report.RangeMinutes);
-    doc.member("end", report.RangeEnd);
-    writeServicePerformanceJson(writer, report.Requests, report.FailureRate, report.AverageMs, report.Percentile95pMs,
-                                report.Downstream);
-    writeServiceTimeSlotsJson(writer, report.TimeSlots);
-    writeCriticalTransactions(writer, report.CriticalTransactions);
+    doc.deliveredTime("end", report.RangeEnd);
+    writeServicePerformanceJson(writer, report.Received.Total);
+    writeServiceTimeSlotsJson(writer, report.Received.TimeSlots);
+    writeCriticalTransactions(writer, report.ReceivedTransactions);
 
     writer.key("observations");
     writer.beginObject();

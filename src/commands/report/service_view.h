@@ -27,11 +27,11 @@ void renderServiceDownstream(Output& out, const ServiceDownstreamMetrics& downst
 // The "TIME SLOTS (n)" section.
 void renderServiceTimeSlots(Output& out, const std::vector<ServiceTimeSlot>& timeSlots);
 
-// The PERFORMANCE section and the layer averages: the backend's "total".
-void writeServicePerformanceJson(wire::Writer& writer, int64_t requests, double failureRate, int64_t averageMs,
-                                 int64_t percentile95pMs, const ServiceDownstreamMetrics& downstream);
-// Slot key to slot, in ascending key order as the view lists them.
-void writeServiceTimeSlotsJson(wire::Writer& writer, const std::vector<ServiceTimeSlot>& timeSlots);
+// The backend's "total", its figures as received.
+void writeServicePerformanceJson(wire::Writer& writer, const performanceTotal& total);
+// Slot key to slot as received, in ascending key order as the view lists
+// them, each with its failure rate in percent beside its error count.
+void writeServiceTimeSlotsJson(wire::Writer& writer, const performanceTimeSlots& timeSlots);
 
 // Every layer key of any slot, in ascending byte order.
 std::vector<std::string> serviceTimeSlotDownstreamLayers(const std::vector<ServiceTimeSlot>& timeSlots);

@@ -121,9 +121,8 @@ void writeTransactionReportJson(JsonDocument& doc, const TransactionReportPage& 
     doc.member("service", report.Service);
     doc.member("environment", report.Environment);
     doc.member("range_minutes", report.RangeMinutes);
-    writeServicePerformanceJson(writer, report.Requests, report.FailureRate, report.AverageMs, report.Percentile95pMs,
-                                report.Downstream);
-    writeServiceTimeSlotsJson(writer, report.TimeSlots);
+    writeServicePerformanceJson(writer, report.Received.Total);
+    writeServiceTimeSlotsJson(writer, report.Received.TimeSlots);
 
     writer.key("errors");
     writer.beginArray();

@@ -62,7 +62,7 @@ cli::ViewPtr runView(RunReport report) { return cli::makeView(std::move(report),
 void renderRunReport(Output& out, const RunReport& report) {
     if (!report.reason.empty()) return;
     if (report.format == "json") {
-        JsonDocument document(wire::Indent::TwoBlanks);
+        JsonDocument document(wire::Indent::TwoBlanks, wire::Escaping::HtmlSafe);
         writeTracesJson(document, report.results);
         out.write(document.finish());
         return;

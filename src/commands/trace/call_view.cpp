@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "commands/trace/follow_ups.h"
 #include "term/style.h"
 
 namespace quillmar::commands {
@@ -41,10 +42,14 @@ void renderTraceCallOutput(Output& out, const std::string& traceId, const std::s
     renderTraceCallRelations(out, "Children", call.Children);
 }
 
+// The record as received, and the commands that look further: the whole
+// trace, then each parent and child call.
 void writeTraceCallJson(JsonDocument& document, const TraceCallDetailsResponse& shown) {
-    document.member("traceId", shown.TraceId);
-    document.fields(shown.Call);
-    document.member("url", shown.UiUrl);
+    document.fields(shown);
+    std::vector<CommandWords> followUps{traceShowWords(shown.TraceId)};
+    for (const auto& relation : shown.Call.Parents) followUps.push_back(traceCallWords(shown.TraceId, relation.Name));
+    for (const auto& relation : shown.Call.Children) followUps.push_back(traceCallWords(shown.TraceId, relation.Name));
+    document.commands("followUps", followUps);
 }
 
 }  // namespace quillmar::commands

@@ -25,6 +25,10 @@ std::unique_ptr<cli::Command> newTracepointListCommand() {
     declare.argument(&TracepointListOptions::project, "project_name", cli::Presence::Optional);
     declarePage(declare);
     declareListFilters(declare, "tracepoints");
+    declareAll(declare);
+    declareSort(declare, {"created", "expires", "traces"},
+                "Order by created (creation time), expires (end of collection) or traces (traces collected): "
+                "newest, latest or most first.");
     declare.json();
     declare.run(listTracepoints);
     return command;

@@ -16,6 +16,9 @@ struct TracepointListOptions {
     std::string environment;
     std::string service;
     int64_t page = 1;
+    bool all = false;
+    std::string sort;  // empty: as received
+    bool reverse = false;
 };
 cli::ViewPtr listTracepoints(const TracepointListOptions& options, cli::Context& context);
 
