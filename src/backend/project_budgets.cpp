@@ -32,7 +32,16 @@ Error malformed(const std::string& file, const std::string& what) {
 Result<ProjectBudgets> parseProjectBudgets(const std::string& file, std::string_view content) {
     ProjectBudgets budgets;
     budgets.file = file;
-    auto document = nlohmann::ordered_json::parse(content, nullptr, false);
+    nlohmann::ordered_json document;
+    try {
+        document = nlohmann::ordered_json::parse(content);
+    } catch (const nlohmann::json::parse_error& error) {
+        // "[json.exception.parse_error.101] parse error at line 1, ...": the library's tag is left out.
+        std::string text = error.what();
+        if (text.starts_with("[json.exception.")) text.erase(0, text.find("] ") + 2);
+        budgets.parseError = text;
+        return budgets;
+    }
     if (!document.is_object()) return budgets;
     const nlohmann::ordered_json* member = findMember(document, "budgets");
     if (!member || member->is_null()) return budgets;

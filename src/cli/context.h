@@ -1,7 +1,9 @@
 #pragma once
 // What a run function is given besides its options: where notices, prompts
 // and progress go, where a child process's output goes, and the clock.
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "term/output.h"
 
@@ -17,6 +19,14 @@ struct Context {
     int childOutputFd = 1;
 
     std::time_t now() const { return std::time(nullptr); }
+
+    // A warning that must be seen whatever the output is (also with --json):
+    // a line on standard error, after what standard output holds so far.
+    void warn(const std::string& text) const {
+        out.flush();
+        std::fflush(stdout);
+        std::fputs((text + "\n").c_str(), stderr);
+    }
 };
 
 }  // namespace quillmar::cli

@@ -28,7 +28,7 @@ const std::vector<ExitStatusMeaning>& exitStatusTable() {
          "names it."},
         {ExitStatus::BudgetsNotJudged,
          "run: budgets were given but could not be judged: the command ran without profiling, or no trace arrived "
-         "within the --wait time."},
+         "within the --wait time; with --require-budgets, also when there was no budget to judge."},
         {ExitStatus::ClosedPipe, "Standard output was a pipe whose reader has gone."},
         {std::nullopt,
          "run: the profiled command's own non-zero exit status, passed through; 255 for a command killed by a "

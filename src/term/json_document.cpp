@@ -35,7 +35,7 @@ JsonDocument& JsonDocument::time(std::string_view key, const UtcTime& value) {
 }
 
 JsonDocument& JsonDocument::deliveredTime(std::string_view key, const std::string& text) {
-    wire::wireEncodeMember(writer_, key, wire::DeliveredTime(text));
+    wire::encodeDeliveredTimeMember(writer_, key, wire::DeliveredTime(text));
     return *this;
 }
 

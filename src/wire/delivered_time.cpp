@@ -10,13 +10,13 @@ constexpr const char* kRfc3339Utc = "%Y-%m-%dT%H:%M:%SZ";
 
 }  // namespace
 
-void wireEncode(Writer& writer, const DeliveredTime& time) {
+void encodeDeliveredTime(Writer& writer, const DeliveredTime& time) {
     if (time.empty()) return writer.null();
     auto parsed = parseDeliveredTime(time);
     writer.string(parsed ? formatUtc(*parsed, kRfc3339Utc) : std::string(time));
 }
 
-void wireEncodeMember(Writer& writer, std::string_view key, const DeliveredTime& time) {
+void encodeDeliveredTimeMember(Writer& writer, std::string_view key, const DeliveredTime& time) {
     writer.key(key);
     auto parsed = time.empty() ? Result<UtcTime>(Error{}) : parseDeliveredTime(time);
     if (parsed) return writer.string(formatUtc(*parsed, kRfc3339Utc));

@@ -5,6 +5,7 @@
 // delivered, beside a null time:
 //   "start_date": "2024-05-01T12:00:00Z"
 //   "start_date": null, "start_dateText": "soon"
+#include <concepts>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,20 @@ struct DeliveredTime : std::string {
     DeliveredTime(std::string text) : std::string(std::move(text)) {}
 };
 
+void encodeDeliveredTime(Writer& writer, const DeliveredTime& time);
+void encodeDeliveredTimeMember(Writer& writer, std::string_view key, const DeliveredTime& time);
+
+// The codec's extension points, for this type alone (a plain string, which
+// converts to it, stays a string).
 // The value alone: RFC 3339 UTC, null when empty, else the text.
-void wireEncode(Writer& writer, const DeliveredTime& time);
+template <std::same_as<DeliveredTime> T>
+void wireEncode(Writer& writer, const T& time) {
+    encodeDeliveredTime(writer, time);
+}
 // The member `key` and, for a text that is not a time, `<key>Text`.
-void wireEncodeMember(Writer& writer, std::string_view key, const DeliveredTime& time);
+template <std::same_as<DeliveredTime> T>
+void wireEncodeMember(Writer& writer, std::string_view key, const T& time) {
+    encodeDeliveredTimeMember(writer, key, time);
+}
 
 }  // namespace quillmar::wire

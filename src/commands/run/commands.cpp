@@ -70,6 +70,9 @@ void registerRunCommand(cli::Command& root) {
     declare.flag(&RunOptions::wait, "wait", 0, "5s",
                  "How long to wait for the backend to process a trace, such as 30s, 2m or 1m30s (at most 60m); it "
                  "is asked once a second.");
+    declare.flag(&RunOptions::requireBudgets, "require-budgets", 0, false,
+                 "Fail with exit status 14 when there is no budget to judge: none given with --budget and none of "
+                 ".quillmar.json applying to the command.");
     declare.run(run);
     cli::addRootCommand(root, cli::HelpGroup::Core, 34, std::move(command));
 }

@@ -77,9 +77,14 @@ struct FileBudgetPattern {
     std::vector<Budget> budgets;
 };
 
-std::vector<FileBudgetPattern> readProjectFileBudgets() {
+// A project file that is not JSON has no budgets, as it has no project; the
+// warning keeps a CI job from passing on budgets it never read.
+std::vector<FileBudgetPattern> readProjectFileBudgets(const cli::Context& context) {
     auto read = ReadProjectBudgetsFromWorkingDirectory();
     if (!read) throw cli::NewCommandError(cli::ExitStatus::BadInput, read.errorText());
+    if (!read->parseError.empty())
+        context.warn("Warning: " + read->file + " is not valid JSON, so no budgets were read from it: " +
+                     read->parseError);
     std::vector<FileBudgetPattern> patterns;
     for (const auto& [pattern, expressions] : read->patterns) {
         FileBudgetPattern checked{pattern, {}};
@@ -138,7 +143,7 @@ cli::ViewPtr run(const RunOptions& options, cli::Context& context) {
                   "  quillmar run acme/myproject42 php myscript.php\n");
         throw cli::NewUsageError(cli::ExitStatus::RequestNotFormed, "Missing arguments");
     }
-    const std::vector<FileBudgetPattern> fileBudgets = readProjectFileBudgets();
+    const std::vector<FileBudgetPattern> fileBudgets = readProjectFileBudgets(context);
 
     GlobalSettings settings = loadSettingsWithNotice(out, SettingsNotice::RunningTraces);
     std::vector<std::string> envs = processEnvironment();
@@ -238,6 +243,10 @@ cli::ViewPtr run(const RunOptions& options, cli::Context& context) {
         else if (!allBudgetsPassed(results.budgets))
             failure = cli::NewCommandError(cli::ExitStatus::BudgetExceeded, formatExceededBudgets(results.budgets));
     }
+    if (!failure && budgets.empty() && options.requireBudgets)
+        failure = cli::NewCommandError(cli::ExitStatus::BudgetsNotJudged,
+                                       "Budgets could not be judged: none were given with --budget, and no budget "
+                                       "of .quillmar.json applies to this command.");
     report.settings = std::move(settings);
     report.projectName = std::move(projectName);
     cli::ViewPtr view = runView(std::move(report));

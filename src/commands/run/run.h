@@ -17,6 +17,7 @@ struct RunOptions {
     std::vector<std::string> budgets;  // "METRIC=LIMIT" expressions
     int64_t repeat = 1;
     std::string wait = "5s";
+    bool requireBudgets = false;  // no budget to judge is a failure (status 14)
     // [project] <command> [<command_arg>...]
     std::vector<std::string> words;
 };
