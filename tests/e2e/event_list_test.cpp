@@ -157,7 +157,7 @@ TEST(EventList, JsonEventsKeepTheirWireMembers) {
     ASSERT_EQ(doc["events"].size(), 2u);
     EXPECT_EQ(doc["events"][0]["type"], "release");
     EXPECT_EQ(doc["events"][0]["name"], "Deployed v2.4.0");
-    EXPECT_EQ(doc["events"][0]["event_date"], "2024-05-01 09:12:00");
+    EXPECT_EQ(doc["events"][0]["event_date"], "2024-05-01T09:12:00Z");
     EXPECT_EQ(doc["events"][0]["app_link"], kLink);
     EXPECT_EQ(doc["events"][1]["service"], "__all");
 }

@@ -180,12 +180,15 @@ TEST(EventShow, JsonCarriesTheEventItsComparisonAndTheViewsChanges) {
     EXPECT_EQ(doc["name"], "Deployed v2.4.0");
     EXPECT_EQ(doc["environment"], "production");
     EXPECT_EQ(doc["service"], "web");
-    EXPECT_EQ(doc["event_date"], "2024-05-01 09:12:00");
-    EXPECT_EQ(doc["event_ended"], "2024-05-01 10:42:00");
+    EXPECT_EQ(doc["event_date"], "2024-05-01T09:12:00Z");
+    EXPECT_EQ(doc["event_ended"], "2024-05-01T10:42:00Z");
     EXPECT_EQ(doc["app_link"], kEventLink);
 
-    // The comparison is the record as received.
-    const json sent = fullEvent()["comparison"];
+    // The comparison is the record as received, its window times in RFC 3339.
+    json sent = fullEvent()["comparison"];
+    sent["before"]["start"] = "2024-05-01T07:42:00Z";
+    sent["before"]["end"] = sent["after"]["start"] = "2024-05-01T09:12:00Z";
+    sent["after"]["end"] = "2024-05-01T10:42:00Z";
     const json& comparison = doc["comparison"];
     for (const char* key : {"status", "before", "after", "related_services", "degraded_transactions",
                             "downstream_layers", "release_count", "newest_release"})

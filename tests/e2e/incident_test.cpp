@@ -186,7 +186,7 @@ TEST_F(IncidentCommand, ListJsonCarriesThePageItsIncidentsAndFollowUps) {
     EXPECT_EQ(first["id"], 1204);
     EXPECT_EQ(first["title"], "Checkout is slow");
     EXPECT_EQ(first["type_label"], "Transaction response time");
-    EXPECT_EQ(first["start_date"], "2025-03-14 09:42:00");
+    EXPECT_EQ(first["start_date"], "2025-03-14T09:42:00Z");
     EXPECT_EQ(first["duration_seconds"], 5400);
     EXPECT_EQ(first["last_value"], "1,420 ms");
     EXPECT_EQ(first["transaction"]["identifier"], "Checkout::submit");
@@ -320,13 +320,13 @@ TEST_F(IncidentCommand, ShowJsonCarriesTheIncidentAndWhatTheViewDerives) {
     EXPECT_EQ(doc["status"], "open");
     EXPECT_EQ(doc["environment"], "production");
     EXPECT_EQ(doc["service"], "web");
-    EXPECT_EQ(doc["last_updated"], "2025-03-14 11:12:00");
+    EXPECT_EQ(doc["last_updated"], "2025-03-14T11:12:00Z");
     EXPECT_FALSE(doc.contains("end_date"));
     EXPECT_EQ(doc["threshold"], "800 ms");
     EXPECT_EQ(doc["transaction"]["name"], "POST /checkout");
     EXPECT_EQ(doc["alerts"], json::parse(R"([
-        {"date": "2025-03-14 11:12:00", "severity": "critical", "value": "1420", "threshold": "800"},
-        {"date": " ", "severity": "warning", "value": "12.5", "threshold": "10"}])"));
+        {"date": "2025-03-14T11:12:00Z", "severity": "critical", "value": "1420", "threshold": "800"},
+        {"date": null, "dateText": " ", "severity": "warning", "value": "12.5", "threshold": "10"}])"));
     EXPECT_EQ(doc["app_link"], "https://q.test/incidents/1204");
     EXPECT_EQ(doc["project"], "acme/shop");
     EXPECT_EQ(doc["ongoing"], true);
@@ -337,7 +337,7 @@ TEST_F(IncidentCommand, ShowJsonCarriesTheIncidentAndWhatTheViewDerives) {
     ended.erase("alerts");
     answerShow(200, {{"incident", ended}, {"criteria", incidentCriteria()}});
     json endedDoc = jsonOutput(env.run({"incident", "show", "1204", "--json"}));
-    EXPECT_EQ(endedDoc["end_date"], "2025-03-14 12:00:00");
+    EXPECT_EQ(endedDoc["end_date"], "2025-03-14T12:00:00Z");
     EXPECT_EQ(endedDoc["ongoing"], false);
     EXPECT_EQ(endedDoc["alerts"], json::array());
 }

@@ -181,8 +181,8 @@ TEST(ListAll, EventPagesFollowTheFirstPagesRangeEnd) {
     EXPECT_EQ(all["hasMore"], false);
     const auto requests = backend.requestsTo("/apps/api/acme/shop/events");
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0].query.find("end="), std::string::npos);
-    EXPECT_NE(requests[2].query.find("end=2024-05-01"), std::string::npos) << requests[2].query;
+    EXPECT_EQ(requests[0].query.find("ts="), std::string::npos) << requests[0].query;
+    EXPECT_NE(requests[2].query.find("ts=2024-05-01+10%3A00"), std::string::npos) << requests[2].query;
 
     // One page of several: the pages known so far, and no count of items.
     const json first = jsonOutput(env.run({"event", "list", "--json"}));

@@ -195,7 +195,7 @@ TEST_F(ObservationCommand, ListJsonCarriesSortedEntriesCountsAndFollowUps) {
     EXPECT_EQ(full["origin_count"], 2);
     EXPECT_EQ(full["origins"], json({"web2", "web1"}));
     EXPECT_EQ(full["occurrences"], 1840);
-    EXPECT_EQ(full["last_seen"], "2025-03-14 11:05:00");
+    EXPECT_EQ(full["last_seen"], "2025-03-14T11:05:00Z");
     EXPECT_EQ(full["app_link"], "https://q.test/o/opcache");
     EXPECT_EQ(doc["errorCount"], 1);
     EXPECT_EQ(doc["warningCount"], 1);
@@ -365,9 +365,9 @@ TEST_F(ObservationCommand, ShowJsonCarriesDetailsOriginsAndTraces) {
     EXPECT_EQ(doc["value_label"], "Free memory");
     EXPECT_EQ(doc["impact"], 0);
     EXPECT_EQ(doc["affected_origins"], json::parse(R"([
-        {"name": "db", "value": "", "severity": "", "last_seen": ""},
-        {"name": "web1", "value": "11 MB", "severity": "", "last_seen": "2025-03-14 10:58:00"},
-        {"name": "web2", "value": "3.1 MB", "severity": "warning", "last_seen": "2025-03-14 11:05:00"}])"));
+        {"name": "db", "value": "", "severity": "", "last_seen": null},
+        {"name": "web1", "value": "11 MB", "severity": "", "last_seen": "2025-03-14T10:58:00Z"},
+        {"name": "web2", "value": "3.1 MB", "severity": "warning", "last_seen": "2025-03-14T11:05:00Z"}])"));
     EXPECT_EQ(doc["recent_traces"], json::array());
     EXPECT_EQ(doc["app_link"], "https://q.test/o/opcache");
     EXPECT_EQ(doc["project"], "acme/shop");
@@ -383,7 +383,7 @@ TEST_F(ObservationCommand, ShowJsonCarriesDetailsOriginsAndTraces) {
     ASSERT_EQ(bottleneck["recent_traces"].size(), 1u);
     const json& trace = bottleneck["recent_traces"][0];
     EXPECT_EQ(trace["id"], "-trace1");
-    EXPECT_EQ(trace["date"], "2025-03-14 11:11:00");
+    EXPECT_EQ(trace["date"], "2025-03-14T11:11:00Z");
     EXPECT_EQ(trace["response_time_ms"], 1234);
     EXPECT_EQ(trace["memory_kb"], 1536);
     EXPECT_EQ(trace["has_callgraph"], false);

@@ -192,16 +192,16 @@ TEST(ServiceReport, JsonHoldsEveryFigureOfTheSections) {
     auto doc = e2e::jsonOutput(shop.env.run({"service", "acme/shop", "web", "--minutes=90", "--json"}));
     EXPECT_EQ(doc, nlohmann::ordered_json::parse(R"({
         "project": "acme/shop", "service": "web", "environment": "production", "range_minutes": 90,
-        "end": "2024-05-01 11:00",
-        "total": {"requests": 1503, "error_rate": 33.333, "average": 81, "response_time": 310,
+        "end": "2024-05-01T11:00:00Z",
+        "total": {"requests": 1503, "error_rate": 33.333, "average": 80.5, "response_time": 310,
                   "downstream": {"http": {"average": 2}, "sql": {"average": 1234}}},
         "by_time": {
-            "2024-05-01 10:00": {"requests": 0, "failureRatePercent": 0, "average": 0, "percentile_95p": 0,
+            "2024-05-01 10:00": {"requests": 0, "errors": 0, "failureRatePercent": 0, "average": 0, "percentile_95p": 0,
                                  "downstream": {"http": {"average": 0}}},
-            "2024-05-01 10:05": {"requests": 3, "failureRatePercent": 33.33, "average": 1234, "percentile_95p": 2000,
+            "2024-05-01 10:05": {"requests": 3, "errors": 1, "failureRatePercent": 33.33, "average": 1234, "percentile_95p": 2000,
                                  "downstream": {"grpc": {"average": 7}, "sql": {"average": 1}}}},
         "by_transactions": [
-            {"id": 1204567, "name": "POST /checkout", "requests": 1500, "response_time_average": 842,
+            {"id": 1204567, "name": "POST /checkout", "requests": 1500, "response_time_average": 842.4,
              "response_time_slowest": 1536, "memory": 1536, "impact": 100},
             {"id": 7, "name": "GET /health", "requests": 0, "response_time_average": 0,
              "response_time_slowest": 0, "memory": 1048576, "impact": 0.5}],
@@ -228,7 +228,7 @@ TEST(ServiceReport, JsonOfEmptySectionsKeepsTheShape) {
     EXPECT_EQ(doc["by_time"], nlohmann::ordered_json::object());
     EXPECT_EQ(doc["by_transactions"], nlohmann::ordered_json::array());
     EXPECT_EQ(doc["events"], nlohmann::ordered_json::array());
-    EXPECT_EQ(doc["end"], "");
+    EXPECT_TRUE(doc["end"].is_null());
     ASSERT_EQ(doc["followUps"].size(), 3u) << doc.dump(2);  // no transaction to inspect
     EXPECT_EQ(doc["followUps"][2].back(), "--minutes=60");
 }

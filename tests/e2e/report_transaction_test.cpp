@@ -105,7 +105,8 @@ TEST(TransactionReport, JsonHoldsTheLatestErrorsTracepointsTracesAndFollowUps) {
 
     ASSERT_EQ(doc["traces"].size(), 2u);
     EXPECT_EQ(doc["traces"][0]["id"], "-tr1");
-    EXPECT_EQ(doc["traces"][0]["date"], "2025-03-14");
+    EXPECT_TRUE(doc["traces"][0]["date"].is_null());  // not a time: the text as delivered beside it
+    EXPECT_EQ(doc["traces"][0]["dateText"], "2025-03-14");
     EXPECT_EQ(doc["traces"][0]["has_callgraph"], true);
 
     EXPECT_EQ(doc["followUps"], nlohmann::ordered_json::parse(R"([

@@ -108,7 +108,9 @@ TEST(SkillRecipes, EveryRecipeGivesTheAnswerItClaims) {
         {"quillmar slow-sql list --status=all --all --sort query-time",
          [&] {
              const ordered_json top = firstLargest(bed.walk({"slow-sql", "list", "--status=all"}, "slowSqls"),
-                                              [](const ordered_json& q) { return q.value("queryTimeMs", -1.0); });
+                                              [](const ordered_json& q) {
+                                                  return q["queryTimeMs"].is_number() ? q["queryTimeMs"].get<double>() : -1.0;
+                                              });
              return recipeText(top["id"]) + " " + recipeText(top["queryTimeMs"]) + " ms\n";
          }},
         {"quillmar error list --all --jq '.totalItems'", [&] { return std::to_string(openErrors.size()) + "\n"; }},
@@ -151,7 +153,8 @@ TEST(SkillRecipes, EveryRecipeGivesTheAnswerItClaims) {
         {"quillmar error show",
          [&] {
              std::string lines;
-             for (const auto& frame : bed.document({"error", "show", "--", errorId})["latestOccurrence"]["stackTrace"])
+             const ordered_json group = bed.document({"error", "show", "--", errorId});
+             for (const auto& frame : group["latestOccurrence"]["stackTrace"])
                  lines += recipeText(frame["file"]) + ":" + recipeText(frame["line"]) + " " + recipeText(frame["function"]) + "\n";
              return lines;
          }},

@@ -91,12 +91,13 @@ TEST(TraceJson, SpanAndCallCarryTheirRecordsAndAddresses) {
 
     serveCall(s.backend, callBody());
     ordered_json call = e2e::jsonOutput(s.env.run({"trace", "call", "abc123", "App\\Service::run", "--json"}));
-    EXPECT_EQ(call["traceId"], "abc123");
-    EXPECT_EQ(call["name"], "App\\Service::run");
-    EXPECT_EQ(call["total_time_ms"], 120);
-    EXPECT_EQ(call["percentage_of_total"], 45.678);
-    EXPECT_EQ(call["children"][1]["name"], "strlen");
-    EXPECT_EQ(call["url"], "https://q.test/call");
+    EXPECT_EQ(call["trace_id"], "abc123");
+    EXPECT_EQ(call["call"]["name"], "App\\Service::run");
+    EXPECT_EQ(call["call"]["total_time_ms"], 120);
+    EXPECT_EQ(call["call"]["percentage_of_total"], 45.678);
+    EXPECT_EQ(call["call"]["children"][1]["name"], "strlen");
+    EXPECT_EQ(call["ui_url"], "https://q.test/call");
+    EXPECT_EQ(call["followUps"], ordered_json::parse(R"([["quillmar", "trace", "show", "--", "abc123"]])"));
 }
 
 TEST(TraceJson, WithoutTheBetaSpanAndCallAnswerWithTheNoticeMembers) {

@@ -42,14 +42,10 @@ void renderTraceCallOutput(Output& out, const std::string& traceId, const std::s
     renderTraceCallRelations(out, "Children", call.Children);
 }
 
-// The record as received, and the commands that look further: the whole
-// trace, then each parent and child call.
+// The record as received, and the command that shows the whole trace.
 void writeTraceCallJson(JsonDocument& document, const TraceCallDetailsResponse& shown) {
     document.fields(shown);
-    std::vector<CommandWords> followUps{traceShowWords(shown.TraceId)};
-    for (const auto& relation : shown.Call.Parents) followUps.push_back(traceCallWords(shown.TraceId, relation.Name));
-    for (const auto& relation : shown.Call.Children) followUps.push_back(traceCallWords(shown.TraceId, relation.Name));
-    document.commands("followUps", followUps);
+    document.commands("followUps", {traceShowWords(shown.TraceId)});
 }
 
 }  // namespace quillmar::commands
