@@ -191,6 +191,34 @@ TEST(RunBudgets, ProjectFileBudgetsApplyByPatternAndFlagsOverrideThem) {
     }
 }
 
+// A project file that is not JSON has no budgets: the run says so on
+// standard error and goes on, unless --require-budgets wants one to judge.
+TEST(RunBudgets, ABrokenProjectFileIsNamedAndRequiredBudgetsMustExist) {
+    RunSetup s;
+    s.serveProfiling();
+    const std::string file = s.env.workDir + "/.quillmar.json";
+    s.env.writeFile(file, "{\"project\": \"acme/shop\",\n \"budgets\": {\"*\": [\"wall=1s\"]}\n");
+    const std::string warning = "Warning: " + file + " is not valid JSON, so no budgets were read from it: parse error";
+
+    auto passed = s.env.run({"run", "--sampling", "0", "curl", "-s", s.pageURL()});
+    EXPECT_EQ(passed.status, 0) << passed.err;
+    EXPECT_TRUE(passed.err.starts_with(warning)) << passed.err;
+    EXPECT_EQ(passed.err.find('\n'), passed.err.size() - 1) << passed.err;
+
+    const std::string none = "Budgets could not be judged: none were given with --budget, and no budget of "
+                             ".quillmar.json applies to this command.";
+    auto required = s.env.run({"run", "--json", "--require-budgets", "--sampling", "0", "curl", "-s", s.pageURL()});
+    EXPECT_EQ(required.status, 14);
+    EXPECT_EQ(required.out, "{\"profiled\":false,\"reason\":\"--sampling left the command unprofiled\"}\n");
+    EXPECT_TRUE(required.err.starts_with(warning)) << required.err;
+    EXPECT_EQ(jsonLine(required.err.substr(required.err.find('\n') + 1)), jsonError(none, 14));
+
+    s.env.writeFile(file, R"({"budgets": {"https://elsewhere.test/*": ["wall=1s"]}})");
+    auto unmatched = s.env.run({"run", "--require-budgets", "--sampling", "0", "curl", "-s", s.pageURL()});
+    EXPECT_EQ(unmatched.status, 14);
+    EXPECT_EQ(unmatched.err, errorLine(none));
+}
+
 // A backend whose traces differ per run: each hash request hands out the next
 // reference, and the trace of reference N has the Nth wall time and SQL time
 // (a SQL time of 0 leaves the layer out).
