@@ -199,6 +199,8 @@ TEST_F(ObservationCommand, ListJsonCarriesSortedEntriesCountsAndFollowUps) {
     EXPECT_EQ(full["app_link"], "https://q.test/o/opcache");
     EXPECT_EQ(doc["errorCount"], 1);
     EXPECT_EQ(doc["warningCount"], 1);
+    EXPECT_EQ(doc["totalPages"], 1);  // one page, always
+    EXPECT_EQ(doc["totalItems"], doc["observations"].size());
     EXPECT_EQ(doc["url"], "https://q.test/o");
     EXPECT_EQ(doc["followUps"], json::parse(R"([["quillmar", "observation", "show", "acme/shop", "xdebug",
                                                  "--environment=prod eu", "--service=web"]])"));

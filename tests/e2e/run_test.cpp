@@ -133,6 +133,9 @@ TEST(RunCommand, JsonFormatPrintsTheAnswerLastAndKeepsTheHistory) {
     EXPECT_EQ(json.status, 0);
     EXPECT_EQ(json.err, "page body\n");
     EXPECT_EQ(jsonLine(json.out), document);
+    // Only the text view's form escapes <, > and & for HTML.
+    EXPECT_NE(r.out.find(R"("\u003cx\u003e")"), std::string::npos) << r.out;
+    EXPECT_NE(json.out.find(R"("<x>")"), std::string::npos) << json.out;
 }
 
 TEST(RunJson, RunsWithoutATraceShowPrintTheReasonAsTheDocument) {

@@ -57,6 +57,10 @@ void writeObservationListJson(JsonDocument& doc, const ObservationList& list) {
         .member("environment", list.Environment)
         .member("service", list.Service)
         .member("status", list.Status)
+        // The list is never split into pages.
+        .member("page", 1)
+        .member("totalPages", 1)
+        .member("totalItems", static_cast<int64_t>(list.Observations.size()))
         .member("observations", list.Observations)
         .member("errorCount", counts.Errors)
         .member("warningCount", counts.Warnings)
