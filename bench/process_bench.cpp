@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
             {"curl settings request + git rev-parse", {curlSettings, {"git", "rev-parse", "--show-toplevel"}}, {}, {}, {}},
             {"quillmar list", {{quillmar, "list"}}, {}, {}, {}},
             {"quillmar trace show (cache hit)", {{quillmar, "trace", "show", trace}}, {}, {}, {}},
+            {"quillmar trace show --json (cache hit)", {{quillmar, "trace", "show", "--json", trace}}, {}, {}, {}},
             {"quillmar trace show (fetch)", {{quillmar, "trace", "show", trace}}, {quillmar, "cache", "clear"}, {}, {}},
         };
         for (int round = 0; round < rounds; ++round) {
@@ -180,6 +181,8 @@ int main(int argc, char** argv) {
         const double rssFloor = rss["quillmar list"] + 3 * bodyMegabytes;
         const Goal goals[] = {
             {"trace show hit / list", time["quillmar trace show (cache hit)"], time["quillmar list"], "list", 2.5},
+            {"trace show --json hit / trace show hit", time["quillmar trace show --json (cache hit)"],
+             time["quillmar trace show (cache hit)"], "text view", 1.5},
             {"version / empty C++ program", time["quillmar version"], time["empty C++ program"], "empty program", 2.0},
             {"list / (curl + git rev-parse)", time["quillmar list"], time["curl settings request + git rev-parse"],
              "curl + git", 1.0},
@@ -187,11 +190,13 @@ int main(int argc, char** argv) {
              "list RSS + 3 x body", 1.0},
             {"RSS trace show hit / (list + 3 x body)", rss["quillmar trace show (cache hit)"], rssFloor,
              "list RSS + 3 x body", 1.0},
+            {"RSS trace show --json hit / (list + 3 x body)", rss["quillmar trace show --json (cache hit)"], rssFloor,
+             "list RSS + 3 x body", 1.0},
         };
-        std::printf("\n%-42s %9s %9s %7s %6s\n", "ratio", "value", "floor", "ratio", "goal");
+        std::printf("\n%-46s %9s %9s %7s %6s\n", "ratio", "value", "floor", "ratio", "goal");
         for (const auto& goal : goals) {
             const double ratio = goal.value / goal.floor;
-            std::printf("%-42s %9.2f %9.2f %7.2f %5s%.1f %s\n", goal.what, goal.value, goal.floor, ratio, "<=",
+            std::printf("%-46s %9.2f %9.2f %7.2f %5s%.1f %s\n", goal.what, goal.value, goal.floor, ratio, "<=",
                         goal.limit, ratio <= goal.limit ? "met" : "NOT MET");
         }
     } catch (const std::exception& error) {

@@ -46,6 +46,10 @@ public:
     void boolean(bool value);
     void null();
 
+    // Room for a document of about this many bytes, so that a large one is
+    // not copied each time its text outgrows its buffer.
+    void reserve(size_t bytes) { out_.reserve(bytes); }
+
     const std::string& text() const { return out_; }
     std::string take() { return std::move(out_); }
 

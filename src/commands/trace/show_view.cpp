@@ -48,7 +48,11 @@ public:
     }
 
     void writeJson(JsonDocument& document) const override {
-        writeTraceJson(document, wholeTrace());
+        // The document is about as long as the body it is made from.
+        const size_t bodySize = body_.size();
+        const Trace& trace = wholeTrace();
+        document.writer().reserve(bodySize + bodySize / 8);
+        writeTraceJson(document, trace);
         writeAiAgentsBeta(document, shown_.settings, shown_.application);
     }
 
