@@ -180,9 +180,9 @@ int main(int argc, char** argv) {
         const double rssFloor = rss["quillmar list"] + 3 * bodyMegabytes;
         const Goal goals[] = {
             {"trace show hit / list", time["quillmar trace show (cache hit)"], time["quillmar list"], "list", 2.5},
-            {"version / empty C++ program", time["quillmar version"], time["empty C++ program"], "empty program", 2.0},
+            {"version / empty C++ program", time["quillmar version"], time["empty C++ program"], "empty program", 1.3},
             {"list / (curl + git rev-parse)", time["quillmar list"], time["curl settings request + git rev-parse"],
-             "curl + git", 1.0},
+             "curl + git", 0.85},
             {"RSS trace show fetch / (list + 3 x body)", rss["quillmar trace show (fetch)"], rssFloor,
              "list RSS + 3 x body", 1.0},
             {"RSS trace show hit / (list + 3 x body)", rss["quillmar trace show (cache hit)"], rssFloor,
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
         std::printf("\n%-42s %9s %9s %7s %6s\n", "ratio", "value", "floor", "ratio", "goal");
         for (const auto& goal : goals) {
             const double ratio = goal.value / goal.floor;
-            std::printf("%-42s %9.2f %9.2f %7.2f %5s%.1f %s\n", goal.what, goal.value, goal.floor, ratio, "<=",
+            std::printf("%-42s %9.2f %9.2f %7.2f %5s%.2g %s\n", goal.what, goal.value, goal.floor, ratio, "<=",
                         goal.limit, ratio <= goal.limit ? "met" : "NOT MET");
         }
     } catch (const std::exception& error) {
