@@ -34,6 +34,7 @@ libjq.so.1         Recommends  libjq1
 "
 maintainer="${QUILLMAR_MAINTAINER:-The quillmar authors <maintainers@quillmar.invalid>}"
 
+mkdir -p "$out"
 if [[ -z "$tree" ]]; then
   tree="$source_dir/build-release"
   # The hardening flags of Debian's dpkg-buildflags; the executable stays

@@ -182,7 +182,7 @@ std::vector<HelpSection> buildRootHelpSections(Command& root) {
     return buildRootHelpSections(root, !backend::HasGlobalSettings());
 }
 
-std::vector<HelpSection> buildRootHelpSections(Command& root, bool gettingStartedFirst) {
+std::vector<HelpSection> buildRootHelpSections(const Command& root, bool gettingStartedFirst) {
     std::vector<Command*> commands = visibleCommands(root);
     for (const auto& child : root.children())
         if (child->isHelpCommand) commands.push_back(child.get());

@@ -33,7 +33,7 @@ std::vector<Command*> sortCommands(std::vector<Command*> commands);
 std::vector<Command*> visibleCommands(const Command& parent);
 // GETTING STARTED comes first until settings have been imported.
 std::vector<HelpSection> buildRootHelpSections(Command& root);
-std::vector<HelpSection> buildRootHelpSections(Command& root, bool gettingStartedFirst);
+std::vector<HelpSection> buildRootHelpSections(const Command& root, bool gettingStartedFirst);
 
 std::vector<std::string> wrapText(const std::string& text, size_t width);
 // The flag usage text of one command: one line per visible flag, sorted by name.

@@ -67,7 +67,7 @@ std::string commandsSection(const Command& command) {
     std::string out = section("COMMANDS");
     // The order of a fresh installation, whatever the settings of the machine
     // the pages are written on.
-    for (const auto& group : buildRootHelpSections(const_cast<Command&>(command), true))
+    for (const auto& group : buildRootHelpSections(command, true))
         out += ".SS \"" + group.title + "\"\n" + commandList(group.commands);
     return out;
 }

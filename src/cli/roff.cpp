@@ -88,8 +88,9 @@ std::string roffParagraphs(std::string_view block) {
             out += noFillLines(paragraph);
             continue;
         }
-        // Filled anyway: input lines of at most 80 bytes read well as source.
-        for (const auto& line : wrapText(roffText(join(paragraph, " ")), 79)) out += startOfLine(line) + "\n";
+        // Filled anyway: input lines of at most 80 bytes (a leading \& included)
+        // read well as source.
+        for (const auto& line : wrapText(roffText(join(paragraph, " ")), 78)) out += startOfLine(line) + "\n";
     }
     return out;
 }
