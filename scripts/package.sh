@@ -52,6 +52,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 root="$work/debian/quillmar"
 DESTDIR="$root" cmake --install "$tree" --prefix /usr --strip >/dev/null
+# As dh_strip leaves a program: without the compilers' notes either.
+strip --remove-section=.comment --remove-section=.note "$root/usr/bin/quillmar"
 
 version="$("$root/usr/bin/quillmar" version)"
 architecture="$(dpkg --print-architecture)"
