@@ -122,5 +122,7 @@ dpkg-deb --root-owner-group -Zxz --build "$root" "$package" >/dev/null
 
 if command -v lintian >/dev/null 2>&1; then
   lintian --fail-on error "$package"
+else
+  echo "lintian is not installed: the package is not checked" >&2
 fi
 echo "$package"

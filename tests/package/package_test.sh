@@ -14,6 +14,7 @@ fail() {
   exit 1
 }
 
+command -v lintian >/dev/null 2>&1 || fail "lintian is not installed (scripts/install-deps.sh installs it)"
 package="$(bash "$source_dir/scripts/package.sh" --tree "$tree" --out "$work" | tail -n 1)"
 root="$work/root"
 dpkg-deb -x "$package" "$root"
