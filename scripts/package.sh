@@ -34,6 +34,13 @@ libjq.so.1         Recommends  libjq1
 "
 maintainer="${QUILLMAR_MAINTAINER:-The quillmar authors <maintainers@quillmar.invalid>}"
 
+# The date of the manual pages and of the changelog: the last commit's when
+# there is one, so that a package of the same sources comes out the same.
+if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
+  SOURCE_DATE_EPOCH="$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date +%s)"
+fi
+export SOURCE_DATE_EPOCH
+
 mkdir -p "$out"
 if [[ -z "$tree" ]]; then
   tree="$source_dir/build-release"
@@ -70,11 +77,8 @@ rm "$doc/LICENSE"
   sed -n '3,$p' "$source_dir/LICENSE" | sed -e 's/^$/./' -e 's/^/ /'
 } >"$doc/copyright"
 
-# The date of the last commit when there is one, so that a package of the same
-# sources comes out the same.
-date="$(git -C "$source_dir" log -1 --format=%cD 2>/dev/null || date -R)"
 printf 'quillmar (%s) stable; urgency=medium\n\n  * Release %s.\n\n -- %s  %s\n' \
-  "$version" "$version" "$maintainer" "$date" | gzip -9n >"$doc/changelog.gz"
+  "$version" "$version" "$maintainer" "$(date -R -u -d "@$SOURCE_DATE_EPOCH")" | gzip -9n >"$doc/changelog.gz"
 find "$root/usr/share/man" -name '*.1' -exec gzip -9n {} +
 
 mkdir -p "$root/usr/share/lintian/overrides"
