@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libutf8proc-dev libjq-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   php-cli bash zsh fish
+  dpkg-dev lintian groff-base mandoc man-db
 )
 
 # Node.js and npm run the MCP client tests; a Node.js from elsewhere
