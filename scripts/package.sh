@@ -30,6 +30,7 @@ libraries="
 libcurl.so.4       Depends     libcurl4 | libcurl4t64
 libcrypto.so.3     Depends     libssl3 | libssl3t64
 libsqlite3.so.0    Depends     libsqlite3-0
+libz.so.1          Depends     zlib1g
 libjq.so.1         Recommends  libjq1
 "
 maintainer="${QUILLMAR_MAINTAINER:-The quillmar authors <maintainers@quillmar.invalid>}"
@@ -80,12 +81,6 @@ rm "$doc/LICENSE"
 printf 'quillmar (%s) stable; urgency=medium\n\n  * Release %s.\n\n -- %s  %s\n' \
   "$version" "$version" "$maintainer" "$(date -R -u -d "@$SOURCE_DATE_EPOCH")" | gzip -9n >"$doc/changelog.gz"
 find "$root/usr/share/man" -name '*.1' -exec gzip -9n {} +
-
-mkdir -p "$root/usr/share/lintian/overrides"
-cat >"$root/usr/share/lintian/overrides/quillmar" <<'EOF'
-# zlib is linked from its archive: a process that starts with libc alone starts faster.
-quillmar: embedded-library zlib [usr/bin/quillmar]
-EOF
 
 find "$root" -type d -exec chmod 0755 {} +
 find "$root" -type f -exec chmod 0644 {} +
