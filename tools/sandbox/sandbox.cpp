@@ -18,7 +18,8 @@ Sandbox::Sandbox(httplib::Server& server, SandboxOptions options) {
     context_.dataset = sampleDataset();
     context_.token = std::move(options.token);
     context_.baseUrl = std::move(options.baseUrl);
-    context_.fixedNow = options.fixedNow;
+    context_.fixedNow = options.fixedNow != 0 ? options.fixedNow : std::time(nullptr);
+    if (options.state) context_.state = std::move(options.state);
     recorder_.attach(server);
     registerSettingsRoutes(server, context_);
     registerIncidentRoutes(server, context_);

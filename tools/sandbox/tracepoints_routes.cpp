@@ -2,7 +2,7 @@
 
 #include <httplib.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -24,22 +24,35 @@ using nlohmann::json;
 struct SampleTracepoint {
     int64_t id;
     int64_t transactionId;
-    const char* status;
-    const char* generatedBy;
-    std::time_t createdAgo;
-    int durationMinutes;
+    std::string status;
+    std::string generatedBy;
+    std::time_t created;
+    int64_t durationMinutes;
     bool callgraph;
     int64_t traces;
     int64_t callgraphs;
     const char* aggregatedTraceId;  // nullptr: none yet
+    std::string environment = "production";
 };
 
-const std::vector<SampleTracepoint>& shopTracepoints() {
-    static const std::vector<SampleTracepoint> tracepoints = {
-        {3107, 311, "active", "cli", kCheckoutTracepointAgo, 120, true, 42, 3, kCheckoutTraceId},
-        {3102, 120, "completed", "", kProductsTracepointAgo, 60, false, 318, 0, kProductsTraceId},
-        {3098, 402, "resolved", "cli", kImportTracepointAgo, 240, true, 12, 1, kLargeTraceId},
+constexpr int64_t kTracepointPageSize = 100;
+
+// The seeded tracepoints, then the created ones; newest first.
+std::vector<SampleTracepoint> shopTracepoints(const SandboxContext& context) {
+    const std::time_t now = context.now();
+    std::vector<SampleTracepoint> tracepoints;
+    const auto created = context.state->tracepoints("acme/shop");
+    for (auto tp = created.rbegin(); tp != created.rend(); ++tp) {
+        const bool running = now < tp->createdAt + tp->durationMinutes * kMinute;
+        tracepoints.push_back({tp->id, tp->transactionId, running ? "active" : "completed", "cli", tp->createdAt,
+                               tp->durationMinutes, tp->callgraph, 0, 0, nullptr, tp->environment});
+    }
+    const std::vector<SampleTracepoint> seeded = {
+        {3107, 311, "active", "cli", now - kCheckoutTracepointAgo, 120, true, 42, 3, kCheckoutTraceId},
+        {3102, 120, "completed", "", now - kProductsTracepointAgo, 60, false, 318, 0, kProductsTraceId},
+        {3098, 402, "resolved", "cli", now - kImportTracepointAgo, 240, true, 12, 1, kLargeTraceId},
     };
+    tracepoints.insert(tracepoints.end(), seeded.begin(), seeded.end());
     return tracepoints;
 }
 
@@ -51,14 +64,14 @@ std::string requestUrl(const SampleTransaction& transaction) {
     return "https://shop.acme.test" + name.substr(space + 1);
 }
 
-json tracepointJson(const SampleTracepoint& tp, const std::string& project, std::time_t now, bool withTraces) {
+json tracepointJson(const SampleTracepoint& tp, const std::string& project, bool withTraces) {
     const SampleTransaction& transaction = *findShopTransaction(tp.transactionId);
-    const std::time_t created = now - tp.createdAgo;
+    const std::time_t created = tp.created;
     const std::string link = project + "/traces/boosts/" + std::to_string(tp.id);
     json result = {{"id", tp.id},
                    {"transaction",
                     {{"id", tp.transactionId}, {"identifier", transaction.identifier}, {"name", transaction.name}}},
-                   {"environment", "production"},
+                   {"environment", tp.environment},
                    {"service", transaction.service},
                    {"status", tp.status},
                    {"generated_by", tp.generatedBy},
@@ -71,6 +84,7 @@ json tracepointJson(const SampleTracepoint& tp, const std::string& project, std:
                    {"callgraphs", tp.callgraphs},
                    {"app_link", link},
                    {"traces_link", link + "/traces"}};
+    if (withTraces) result["trace_list"] = json::array();
     if (tp.aggregatedTraceId == nullptr) return result;
     // The aggregate is one of the sample traces, with its own wall time.
     const int64_t wallTime = findSampleTrace(tp.aggregatedTraceId)->summary["wallTime"].get<int64_t>();
@@ -119,20 +133,24 @@ void listTracepoints(const SandboxContext& context, const httplib::Request& requ
     const int64_t transactionId = std::strtoll(request.get_param_value("transaction_id").c_str(), nullptr, 10);
     const bool callgraphsOnly = request.get_param_value("callgraphs_only") == "1";
 
-    json tracepoints = json::array();
-    if (isShop(request) && page == 1) {
-        for (const auto& tp : shopTracepoints()) {
+    std::vector<SampleTracepoint> matching;
+    if (isShop(request)) {
+        for (const auto& tp : shopTracepoints(context)) {
             if (findShopTransaction(tp.transactionId)->service != service) continue;
             if (transactionId > 0 && tp.transactionId != transactionId) continue;
             if (callgraphsOnly && tp.callgraphs == 0) continue;
-            tracepoints.push_back(tracepointJson(tp, appLink(context, request), context.now(), false));
+            matching.push_back(tp);
         }
     }
-    const int64_t count = static_cast<int64_t>(tracepoints.size());
+    const int64_t count = static_cast<int64_t>(matching.size());
+    const int64_t totalPages = std::max<int64_t>(1, (count + kTracepointPageSize - 1) / kTracepointPageSize);
+    json tracepoints = json::array();
+    for (int64_t i = (page - 1) * kTracepointPageSize; i < std::min(count, page * kTracepointPageSize); ++i)
+        tracepoints.push_back(tracepointJson(matching[static_cast<size_t>(i)], appLink(context, request), false));
     sendJson(response, 200,
-             {{"tracepoints", page == 1 ? tracepoints : json::array()},
+             {{"tracepoints", tracepoints},
               {"criteria", tracepointCriteria(request, service, transactionId, callgraphsOnly)},
-              {"pagination", {{"page", page}, {"total_pages", 1}, {"total_items", count}}},
+              {"pagination", {{"page", page}, {"total_pages", totalPages}, {"total_items", count}}},
               {"app_link", appLink(context, request) + "/traces/boosts"}});
 }
 
@@ -140,10 +158,10 @@ void showTracepoint(const SandboxContext& context, const httplib::Request& reque
     if (!requireKnownApp(context, request, response)) return;
     const int64_t id = std::strtoll(request.matches[3].str().c_str(), nullptr, 10);
     if (isShop(request)) {
-        for (const auto& tp : shopTracepoints()) {
+        for (const auto& tp : shopTracepoints(context)) {
             if (tp.id != id) continue;
             sendJson(response, 200,
-                     {{"tracepoint", tracepointJson(tp, appLink(context, request), context.now(), true)},
+                     {{"tracepoint", tracepointJson(tp, appLink(context, request), true)},
                       {"criteria", tracepointCriteria(request, findShopTransaction(tp.transactionId)->service, 0, false)}});
             return;
         }
@@ -162,8 +180,28 @@ void createRule(const SandboxContext& context, const httplib::Request& request, 
         sendJson(response, 200, {{"status", 400}, {"error", true}, {"msg", "Duration must be at least 10 minutes"}});
         return;
     }
-    static std::atomic<int64_t> nextId{3200};
-    const int64_t id = nextId++;
+    // The rule names its transaction by identifier or by name, as the views print it.
+    const std::string named = stringMember(body, "transaction");
+    const SampleTransaction* transaction = isShop(request) ? findShopTransaction(named) : nullptr;
+    if (transaction == nullptr) {
+        sendJson(response, 200,
+                 {{"status", 404}, {"error", true}, {"msg", "Transaction \"" + named + "\" was not found"}});
+        return;
+    }
+    const std::string environment = stringMember(body, "env");
+    CreatedTracepoint tracepoint;
+    tracepoint.project = "acme/shop";
+    tracepoint.transactionId = transaction->id;
+    tracepoint.environment = environment.empty() ? "production" : environment;
+    tracepoint.durationMinutes = body["duration"].get<int64_t>();
+    tracepoint.callgraph = boolMember(body, "enableCallgraph");
+    tracepoint.createdAt = context.now();
+    std::string error;
+    if (!context.state->addTracepoint(tracepoint, error)) {
+        sendJson(response, 500, {{"status", 500}, {"error", true}, {"msg", "The sandbox could not keep it: " + error}});
+        return;
+    }
+    const int64_t id = tracepoint.id;
     sendJson(response, 200, {{"status", 200}, {"error", false}, {"id", id}, {"referenceId", "tp-" + std::to_string(id)}});
 }
 
