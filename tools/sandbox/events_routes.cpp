@@ -54,8 +54,8 @@ std::vector<SampleEvent> projectEvents(const SandboxContext& context, const Samp
     return events;
 }
 
-nlohmann::json eventJson(const SampleEvent& event, std::time_t now, const std::string& projectLink,
-                         bool withComparison) {
+// Lists carry the comparison too, so a list entry equals the show answer.
+nlohmann::json eventJson(const SampleEvent& event, std::time_t now, const std::string& projectLink) {
     const std::time_t at = event.at;
     nlohmann::json json = {{"id", event.id},
                            {"type", event.type},
@@ -66,15 +66,13 @@ nlohmann::json eventJson(const SampleEvent& event, std::time_t now, const std::s
                            {"service", event.service},
                            {"app_link", projectLink + "/events/" + std::to_string(event.id) +
                                             "?env=" + event.environment + "&s=" + event.service}};
-    if (withComparison) {
-        const std::string& status = event.comparisonStatus;
-        json["event_ended"] = status == "complete" ? nlohmann::json(formatSecond(at + kComparisonWindow))
-                                                   : nlohmann::json(nullptr);
-        json["comparison"] = eventComparison(status, event.service, at, now);
-        if (status == "complete" && event.type == "release") {
-            json["comparison"]["release_count"] = 1;
-            json["comparison"]["newest_release"] = event.name;
-        }
+    const std::string& status = event.comparisonStatus;
+    json["event_ended"] = status == "complete" ? nlohmann::json(formatSecond(at + kComparisonWindow))
+                                               : nlohmann::json(nullptr);
+    json["comparison"] = eventComparison(status, event.service, at, now);
+    if (status == "complete" && event.type == "release") {
+        json["comparison"]["release_count"] = 1;
+        json["comparison"]["newest_release"] = event.name;
     }
     return json;
 }
@@ -124,7 +122,7 @@ void listEvents(const SandboxContext& context, const httplib::Request& request, 
         const bool inRange = event.at <= end && event.at > end - minutes * 60;
         const bool forService = event.service == "__all" || event.service == service;
         if (inRange && forService && event.environment == environment)
-            matching.push_back(eventJson(event, now, context.projectLink(request, *app), false));
+            matching.push_back(eventJson(event, now, context.projectLink(request, *app)));
     }
     nlohmann::json events = nlohmann::json::array();
     const size_t first = static_cast<size_t>((page - 1) * kEventPageSize);
@@ -148,7 +146,7 @@ void showEvent(const SandboxContext& context, const httplib::Request& request, h
     for (const auto& event : projectEvents(context, *app)) {
         if (event.id != id) continue;
         sendJson(response, 200,
-                 {{"event", eventJson(event, context.now(), context.projectLink(request, *app), true)},
+                 {{"event", eventJson(event, context.now(), context.projectLink(request, *app))},
                   {"criteria",
                    {{"organization", app->organization}, {"application", app->name}, {"environment", event.environment},
                     {"service", event.service}}}});

@@ -11,6 +11,7 @@
 #include "settings_routes.h"
 #include "traces_routes.h"
 #include "tracepoints_routes.h"
+#include "web_pages.h"
 
 namespace quillmar::sandbox {
 
@@ -30,6 +31,7 @@ Sandbox::Sandbox(httplib::Server& server, SandboxOptions options) {
     registerIssuesRoutes(server, context_);
     registerTracepointsRoutes(server, context_);
     registerPerformanceRoutes(server, context_);
+    registerWebPages(server, context_);
 }
 
 }  // namespace quillmar::sandbox

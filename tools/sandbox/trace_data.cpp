@@ -1,5 +1,6 @@
 #include "trace_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -374,11 +375,17 @@ std::string markdownTable(const SampleTrace& trace, long spanLimit, long callLim
     }
     if (callLimit > 0) {
         md += "## Callgraph\n\n| Call | Calls | Total | Self |\n|---|---:|---:|---:|\n";
+        // Largest total time first, as the callgraph screen lists them.
+        std::vector<const json*> calls;
+        for (const auto& [name, c] : trace.calls) calls.push_back(&c);
+        std::stable_sort(calls.begin(), calls.end(), [](const json* a, const json* b) {
+            return (*a)["total_time_ms"].get<long>() > (*b)["total_time_ms"].get<long>();
+        });
         long shown = 0;
-        for (const auto& [name, c] : trace.calls) {
+        for (const json* c : calls) {
             if (shown++ == callLimit) break;
-            md += fmt::format("| {} | {} | {} ms | {} ms |\n", name, c["calls"].get<long>(),
-                              c["total_time_ms"].get<long>(), c["self_time_ms"].get<long>());
+            md += fmt::format("| {} | {} | {} ms | {} ms |\n", (*c)["name"].get<std::string>(), (*c)["calls"].get<long>(),
+                              (*c)["total_time_ms"].get<long>(), (*c)["self_time_ms"].get<long>());
         }
     }
     return md;

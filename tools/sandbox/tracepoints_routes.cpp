@@ -64,7 +64,7 @@ std::string requestUrl(const SampleTransaction& transaction) {
     return "https://shop.acme.test" + name.substr(space + 1);
 }
 
-json tracepointJson(const SampleTracepoint& tp, const std::string& project, bool withTraces) {
+json tracepointJson(const SampleTracepoint& tp, const std::string& project) {
     const SampleTransaction& transaction = *findShopTransaction(tp.transactionId);
     const std::time_t created = tp.created;
     const std::string link = project + "/traces/boosts/" + std::to_string(tp.id);
@@ -83,15 +83,16 @@ json tracepointJson(const SampleTracepoint& tp, const std::string& project, bool
                    {"traces", tp.traces},
                    {"callgraphs", tp.callgraphs},
                    {"app_link", link},
-                   {"traces_link", link + "/traces"}};
-    if (withTraces) result["trace_list"] = json::array();
+                   // The traces screen filtered to the rule, as after its creation.
+                   {"traces_link", project + "/traces?cid=tp-" + std::to_string(tp.id)}};
+    // Lists carry the retained traces too, so a list entry equals the show answer.
+    result["trace_list"] = json::array();
     if (tp.aggregatedTraceId == nullptr) return result;
     // The aggregate is one of the sample traces, with its own wall time.
     const int64_t wallTime = findSampleTrace(tp.aggregatedTraceId)->summary["wallTime"].get<int64_t>();
     const std::string traceLink = project + "/trace/" + tp.aggregatedTraceId;
     result["aggregated_trace"] = {{"id", tp.aggregatedTraceId}, {"response_time_ms", wallTime}, {"app_link", traceLink}};
-    if (withTraces)
-        result["trace_list"] = json::array({{{"id", tp.aggregatedTraceId},
+    result["trace_list"] = json::array({{{"id", tp.aggregatedTraceId},
                                              {"response_time_ms", wallTime},
                                              {"has_callgraph", tp.callgraph},
                                              {"app_link", traceLink},
@@ -146,7 +147,7 @@ void listTracepoints(const SandboxContext& context, const httplib::Request& requ
     const int64_t totalPages = std::max<int64_t>(1, (count + kTracepointPageSize - 1) / kTracepointPageSize);
     json tracepoints = json::array();
     for (int64_t i = (page - 1) * kTracepointPageSize; i < std::min(count, page * kTracepointPageSize); ++i)
-        tracepoints.push_back(tracepointJson(matching[static_cast<size_t>(i)], appLink(context, request), false));
+        tracepoints.push_back(tracepointJson(matching[static_cast<size_t>(i)], appLink(context, request)));
     sendJson(response, 200,
              {{"tracepoints", tracepoints},
               {"criteria", tracepointCriteria(request, service, transactionId, callgraphsOnly)},
@@ -161,7 +162,7 @@ void showTracepoint(const SandboxContext& context, const httplib::Request& reque
         for (const auto& tp : shopTracepoints(context)) {
             if (tp.id != id) continue;
             sendJson(response, 200,
-                     {{"tracepoint", tracepointJson(tp, appLink(context, request), true)},
+                     {{"tracepoint", tracepointJson(tp, appLink(context, request))},
                       {"criteria", tracepointCriteria(request, findShopTransaction(tp.transactionId)->service, 0, false)}});
             return;
         }
