@@ -16,7 +16,7 @@ namespace quillmar::sandbox {
 
 namespace {
 
-constexpr int kIncidentPageSize = 10;
+constexpr int kIncidentPageSize = 20;
 
 struct SampleIncident {
     int id;

@@ -22,7 +22,7 @@ struct SandboxOptions {
     std::string token = kDefaultDemoToken;
     std::string baseUrl;  // see SandboxContext::baseUrl
     std::time_t fixedNow = 0;  // 0: the time the sandbox starts; see SandboxContext::fixedNow
-    std::shared_ptr<WorldState> state;  // null: a new one kept in memory only
+    std::shared_ptr<WorldState> state = nullptr;  // null: a new one kept in memory only
 };
 
 class Sandbox {
