@@ -58,8 +58,14 @@ TEST_F(SandboxWorld, CreatedTracepointsAndEventsAreListedAndShownAtOnce) {
     const ordered_json shown = document({"tracepoint", "show", "acme/shop", std::to_string(id)});
     EXPECT_EQ(shown["transaction"]["identifier"], "App\\Controller\\CheckoutController::submit");
     EXPECT_EQ(shown["status"], "active");
-    for (const auto& entry : list["tracepoints"])
-        if (entry["id"] == id) EXPECT_EQ(entry["created_at"], shown["created_at"]);
+    ordered_json record = shown;  // the show answer without what the view adds
+    record.erase("project");
+    record.erase("followUps");
+    for (const auto& entry : list["tracepoints"]) {
+        if (entry["id"] == id) {
+            EXPECT_EQ(entry, record);
+        }
+    }
 
     // A transaction the project does not have is refused, and nothing is kept.
     const e2e::RunResult unknown = env_.run({"tracepoint", "create", "acme/shop", "App\\Nope::run"});
@@ -136,7 +142,9 @@ void expectCallArithmetic(const ordered_json& call, const std::string& line) {
     int64_t fromParents = 0, toChildren = 0;
     for (const auto& parent : call["parents"]) fromParents += parent["total_time_ms"].get<int64_t>();
     for (const auto& child : call["children"]) toChildren += child["total_time_ms"].get<int64_t>();
-    if (!call["parents"].empty()) EXPECT_EQ(fromParents, call["total_time_ms"]) << line;
+    if (!call["parents"].empty()) {
+        EXPECT_EQ(fromParents, call["total_time_ms"]) << line;
+    }
     EXPECT_EQ(call["total_time_ms"].get<int64_t>() - toChildren, call["self_time_ms"]) << line;
 }
 
@@ -184,7 +192,9 @@ TEST_F(SandboxWorld, EveryViewAgreesWithTheOthers) {
         const ordered_json& entry = listed.at(shown["id"]);
         EXPECT_EQ(entry["occurrences"], shown["occurrences"]) << line;
         EXPECT_EQ(entry["lastOccurred"], shown["lastOccurred"]) << line;
-        if (entry.contains("queryTimeMs")) EXPECT_EQ(entry["queryTimeMs"], shown["queryTimeMs"]) << line;
+        if (entry.contains("queryTimeMs")) {
+            EXPECT_EQ(entry["queryTimeMs"], shown["queryTimeMs"]) << line;
+        }
         ++groups;
     }
     EXPECT_GE(groups, 5u);
