@@ -14,6 +14,7 @@ namespace {
 constexpr int kSlotCount = 60;
 constexpr double kPercentileFactor = 2.4;  // 95th percentile over average, below the slowest request
 
+// Their layers are those of their sample traces, scaled to the average.
 // Web: checkout waits on SQL and the payment provider (incident 1204,
 // tracepoint 3107) and its summary page is new in 1.7.5; search recovered
 // from incident 1187. Worker: the stock import is the long job (tracepoint
@@ -21,7 +22,7 @@ constexpr double kPercentileFactor = 2.4;  // 95th percentile over average, belo
 std::vector<SampleTransaction> buildTransactions() {
     return {
         {311, "web", "POST /checkout", "App\\Controller\\CheckoutController::submit", 4210, 842.4, 2310, 18432, 2.1,
-         41.2, {{"sql", 312}, {"http", 188}, {"redis", 9}},
+         41.2, {{"sql", 276}, {"http", 188}, {"redis", 2}},
          {{kCheckoutTraceId, kCheckoutTraceAgo, 18432},
           {kEarlierCheckoutTraceId, kEarlierCheckoutTraceAgo, 19456},
           {kEarliestCheckoutTraceId, kEarliestCheckoutTraceAgo, 17408}},
@@ -35,7 +36,7 @@ std::vector<SampleTransaction> buildTransactions() {
         {207, "web", "GET /search", "App\\Controller\\SearchController::index", 2904, 412.6, 5120, 22528, 0.4, 14.1,
          {{"sql", 201}, {"http", 1}}, {}},
         {402, "worker", "app:import-stock", "app:import-stock", 24, 8120, 12040, 262144, 0, 78.3,
-         {{"sql", 5480}, {"io", 940}}, {{kLargeTraceId, kImportTraceAgo, 262144}}},
+         {{"sql", 4200}, {"http", 1400}}, {{kLargeTraceId, kImportTraceAgo, 262144}}},
         {518, "worker", "App\\Message\\SendOrderConfirmationHandler", "App\\Message\\SendOrderConfirmationHandler",
          3980, 96.2, 640, 10240, 7.8, 21.7, {{"email", 48}}, {}},
     };
