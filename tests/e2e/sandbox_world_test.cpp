@@ -48,13 +48,15 @@ bool listsId(const ordered_json& records, int64_t id) {
 
 TEST_F(SandboxWorld, CreatedTracepointsAndEventsAreListedAndShownAtOnce) {
     const ordered_json first = document({"tracepoint", "create", "acme/shop", "App\\Controller\\CheckoutController::submit"});
-    const ordered_json second = document({"tracepoint", "create", "acme/shop", "App\\Controller\\ProductController::list"});
+    // A transaction is named by its identifier or by its name.
+    const ordered_json second = document({"tracepoint", "create", "acme/shop", "GET /products"});
     const int64_t id = first["id"];
     EXPECT_GE(id, 3200);  // above every seeded tracepoint
     EXPECT_NE(second["id"], first["id"]);
     const ordered_json list = document({"tracepoint", "list"});
     EXPECT_TRUE(listsId(list["tracepoints"], id)) << list.dump();
     EXPECT_TRUE(listsId(list["tracepoints"], second["id"]));
+    EXPECT_EQ(document({"tracepoint", "show", "acme/shop", std::to_string(second["id"].get<int64_t>())})["transaction"]["id"], 120);
     const ordered_json shown = document({"tracepoint", "show", "acme/shop", std::to_string(id)});
     EXPECT_EQ(shown["transaction"]["identifier"], "App\\Controller\\CheckoutController::submit");
     EXPECT_EQ(shown["status"], "active");

@@ -125,7 +125,9 @@ void listEvents(const SandboxContext& context, const httplib::Request& request, 
             matching.push_back(eventJson(event, now, context.projectLink(request, *app)));
     }
     nlohmann::json events = nlohmann::json::array();
-    const size_t first = static_cast<size_t>((page - 1) * kEventPageSize);
+    // A page beyond the last is empty (and its offset cannot overflow).
+    const size_t first = page > static_cast<int64_t>(matching.size()) ? matching.size()
+                                                                       : static_cast<size_t>((page - 1) * kEventPageSize);
     for (size_t i = first; i < matching.size() && i < first + kEventPageSize; ++i) events.push_back(matching[i]);
 
     sendJson(response, 200,

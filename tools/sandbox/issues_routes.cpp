@@ -65,7 +65,8 @@ void listIssues(const SandboxContext& context, const httplib::Request& request, 
     const int total = static_cast<int>(matching.size());
     const int totalPages = std::max(1, (total + kIssuePageSize - 1) / kIssuePageSize);
     nlohmann::json issues = nlohmann::json::array();
-    for (int i = (page - 1) * kIssuePageSize; i < std::min(total, page * kIssuePageSize); ++i) issues.push_back(matching[i]);
+    if (page <= totalPages)
+        for (int i = (page - 1) * kIssuePageSize; i < std::min(total, page * kIssuePageSize); ++i) issues.push_back(matching[i]);
 
     nlohmann::json criteria = {{"environment", environment}, {"service", service}, {"status", status}};
     if (!level.empty()) criteria["level"] = level;

@@ -95,9 +95,9 @@ const SampleTransaction* findShopTransaction(int64_t id) {
     return nullptr;
 }
 
-const SampleTransaction* findShopTransaction(const std::string& identifier) {
+const SampleTransaction* findShopTransaction(const std::string& identifierOrName) {
     for (const auto& transaction : shopTransactions())
-        if (transaction.identifier == identifier) return &transaction;
+        if (transaction.identifier == identifierOrName || transaction.name == identifierOrName) return &transaction;
     return nullptr;
 }
 

@@ -37,7 +37,7 @@ struct SampleTransaction {
 
 const std::vector<SampleTransaction>& shopTransactions();
 const SampleTransaction* findShopTransaction(int64_t id);
-const SampleTransaction* findShopTransaction(const std::string& identifier);
+const SampleTransaction* findShopTransaction(const std::string& identifierOrName);
 
 struct MetricSlot {
     int64_t requests = 0;

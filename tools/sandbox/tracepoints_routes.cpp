@@ -36,6 +36,7 @@ struct SampleTracepoint {
 };
 
 constexpr int64_t kTracepointPageSize = 100;
+constexpr int64_t kMaxDurationMinutes = 7 * 24 * 60;  // the sandbox's licence
 
 // The seeded tracepoints, then the created ones; newest first.
 std::vector<SampleTracepoint> shopTracepoints(const SandboxContext& context) {
@@ -112,10 +113,11 @@ std::string appLink(const SandboxContext& context, const httplib::Request& reque
     return context.projectLink(request, *context.dataset.findApp(request.matches[1].str(), request.matches[2].str()));
 }
 
-json tracepointCriteria(const httplib::Request& request, const std::string& service, int64_t transactionId, bool callgraphsOnly) {
+json tracepointCriteria(const httplib::Request& request, const std::string& environment, const std::string& service,
+                        int64_t transactionId, bool callgraphsOnly) {
     return {{"organization", request.matches[1].str()},
             {"application", request.matches[2].str()},
-            {"environment", "production"},
+            {"environment", environment},
             {"service", service},
             {"transaction_id", transactionId > 0 ? json(transactionId) : json(nullptr)},
             {"callgraphs_only", callgraphsOnly}};
@@ -133,11 +135,12 @@ void listTracepoints(const SandboxContext& context, const httplib::Request& requ
     if (service != "web" && service != "worker") service = "web";
     const int64_t transactionId = std::strtoll(request.get_param_value("transaction_id").c_str(), nullptr, 10);
     const bool callgraphsOnly = request.get_param_value("callgraphs_only") == "1";
+    const std::string environment = paramOr(request, "env", "production");
 
     std::vector<SampleTracepoint> matching;
     if (isShop(request)) {
         for (const auto& tp : shopTracepoints(context)) {
-            if (findShopTransaction(tp.transactionId)->service != service) continue;
+            if (findShopTransaction(tp.transactionId)->service != service || tp.environment != environment) continue;
             if (transactionId > 0 && tp.transactionId != transactionId) continue;
             if (callgraphsOnly && tp.callgraphs == 0) continue;
             matching.push_back(tp);
@@ -146,11 +149,11 @@ void listTracepoints(const SandboxContext& context, const httplib::Request& requ
     const int64_t count = static_cast<int64_t>(matching.size());
     const int64_t totalPages = std::max<int64_t>(1, (count + kTracepointPageSize - 1) / kTracepointPageSize);
     json tracepoints = json::array();
-    for (int64_t i = (page - 1) * kTracepointPageSize; i < std::min(count, page * kTracepointPageSize); ++i)
+    for (int64_t i = (page - 1) * kTracepointPageSize; page <= totalPages && i < std::min(count, page * kTracepointPageSize); ++i)
         tracepoints.push_back(tracepointJson(matching[static_cast<size_t>(i)], appLink(context, request)));
     sendJson(response, 200,
              {{"tracepoints", tracepoints},
-              {"criteria", tracepointCriteria(request, service, transactionId, callgraphsOnly)},
+              {"criteria", tracepointCriteria(request, environment, service, transactionId, callgraphsOnly)},
               {"pagination", {{"page", page}, {"total_pages", totalPages}, {"total_items", count}}},
               {"app_link", appLink(context, request) + "/traces/boosts"}});
 }
@@ -163,7 +166,8 @@ void showTracepoint(const SandboxContext& context, const httplib::Request& reque
             if (tp.id != id) continue;
             sendJson(response, 200,
                      {{"tracepoint", tracepointJson(tp, appLink(context, request))},
-                      {"criteria", tracepointCriteria(request, findShopTransaction(tp.transactionId)->service, 0, false)}});
+                      {"criteria", tracepointCriteria(request, tp.environment,
+                                                      findShopTransaction(tp.transactionId)->service, 0, false)}});
             return;
         }
     }
@@ -179,6 +183,10 @@ void createRule(const SandboxContext& context, const httplib::Request& request, 
     }
     if (!body["duration"].is_number_integer() || body["duration"].get<int64_t>() < 10) {
         sendJson(response, 200, {{"status", 400}, {"error", true}, {"msg", "Duration must be at least 10 minutes"}});
+        return;
+    }
+    if (body["duration"].get<int64_t>() > kMaxDurationMinutes) {
+        sendJson(response, 200, {{"status", 400}, {"error", true}, {"msg", "Duration must be at most 7 days (10080 minutes)"}});
         return;
     }
     // The rule names its transaction by identifier or by name, as the views print it.
