@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <map>
-#include <numeric>
+
+#include <unistd.h>
 
 #include "follow_up_walk.h"
-#include "json_checks.h"
 #include "loopback_server.h"
 #include "sandbox.h"
 #include "world_state.h"
@@ -91,7 +91,10 @@ protected:
         return std::make_shared<quillmar::sandbox::WorldState>(state ? std::move(*state) : quillmar::sandbox::WorldState());
     }
     SandboxWorldWithState() : SandboxWorld(open(statePath())) {}
-    static std::string statePath() { return ::testing::TempDir() + "sandbox-world-state.json"; }
+    // Of this process: the sanitizer tree may run the same tests at once.
+    static std::string statePath() {
+        return ::testing::TempDir() + "sandbox-world-state-" + std::to_string(::getpid()) + ".json";
+    }
     static void SetUpTestSuite() { std::remove(statePath().c_str()); }
     static void TearDownTestSuite() { std::remove(statePath().c_str()); }
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "backend/http_client.h"
 #include "loopback_server.h"
@@ -62,7 +63,7 @@ TEST_F(SandboxTest, SettingsRequestWithAnotherTokenIsRefused) {
 // A state file that is not the sandbox's own is refused with the reason, never
 // half read; a missing one is an empty world.
 TEST(SandboxState, OnlyItsOwnStateFileIsRead) {
-    const std::string path = ::testing::TempDir() + "sandbox-state-test.json";
+    const std::string path = ::testing::TempDir() + "sandbox-state-test-" + std::to_string(::getpid()) + ".json";
     std::string error;
     std::remove(path.c_str());
     auto missing = WorldState::open(path, error);
