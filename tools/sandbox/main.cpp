@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     std::string stateError;
     auto state = quillmar::sandbox::WorldState::open(statePath, stateError);
     if (!state) {
-        std::fprintf(stderr, "quillmar-sandbox: cannot read state file \"%s\": %s\n", statePath.c_str(),
+        std::fprintf(stderr, "quillmar-sandbox: cannot use state file \"%s\": %s\n", statePath.c_str(),
                      stateError.c_str());
         return 1;
     }

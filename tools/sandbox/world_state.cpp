@@ -84,7 +84,13 @@ WorldState::WorldState(WorldState&& other) noexcept
 std::optional<WorldState> WorldState::open(const std::string& path, std::string& error) {
     WorldState state;
     state.path_ = path;
-    if (path.empty() || !pathExists(path)) return state;
+    if (path.empty()) return state;
+    if (!pathExists(path)) {
+        // Written at once, so that a file that cannot be written fails the start, not a later request.
+        error = state.saveLocked();
+        if (!error.empty()) return std::nullopt;
+        return state;
+    }
     auto text = readFile(path);
     if (!text.ok()) {
         error = text.errorText();

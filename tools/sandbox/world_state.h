@@ -40,7 +40,7 @@ inline constexpr int64_t kFirstCreatedEventId = 2001;
 class WorldState {
 public:
     // `path` empty: kept in memory only. An unreadable or malformed file is an
-    // error (the text says why); a missing one is an empty state.
+    // error (the text says why); a missing one is created empty.
     static std::optional<WorldState> open(const std::string& path, std::string& error);
     WorldState() = default;
     WorldState(WorldState&& other) noexcept;
