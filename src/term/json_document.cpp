@@ -26,14 +26,24 @@ void writeTextOrNull(wire::Writer& writer, std::string_view key, std::string_vie
 
 JsonDocument::JsonDocument(wire::Indent indent) : writer_(indent) { writer_.beginObject(); }
 
+JsonDocument JsonDocument::describing() {
+    JsonDocument document;
+    document.described_ = wire::Json::object();
+    return document;
+}
+
+wire::Json JsonDocument::describedMembers() const { return described_ ? *described_ : wire::Json::object(); }
+
 JsonDocument& JsonDocument::time(std::string_view key, const UtcTime& value) {
     writer_.key(key);
     writeTime(writer_, value);
+    describe(key, [] { return wire::nullable(wire::schemaOf<std::string>()); });
     return *this;
 }
 
 JsonDocument& JsonDocument::textOrNull(std::string_view key, std::string_view text) {
     writeTextOrNull(writer_, key, text);
+    describe(key, [] { return wire::nullable(wire::schemaOf<std::string>()); });
     return *this;
 }
 
