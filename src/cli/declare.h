@@ -110,6 +110,10 @@ public:
         json(write, std::vector<Data>{Data{}});
     }
     template <class Data, class Write>
+    void json(Write write) {
+        json(std::move(write), std::vector<Data>{Data{}});
+    }
+    template <class Data, class Write>
     void json(Write write, std::vector<Data> samples) {
         addJsonFlags(command_);
         command_.documentMembers = [write, samples = std::move(samples)] {

@@ -15,6 +15,10 @@ void writeTime(wire::Writer& writer, const UtcTime& value) {
     }
 }
 
+void wireEncode(wire::Writer& writer, const DocumentTime& value) { writeTime(writer, value); }
+
+wire::Json wireSchema(const DocumentTime*) { return wire::nullable(wire::schemaOf<std::string>()); }
+
 void writeTextOrNull(wire::Writer& writer, std::string_view key, std::string_view text) {
     writer.key(key);
     if (text.empty()) {

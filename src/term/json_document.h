@@ -95,6 +95,13 @@ private:
 
 // A UtcTime member inside a nested object: RFC 3339 text or null.
 void writeTime(wire::Writer& writer, const UtcTime& value);
+
+// A time member of a record written into a document: RFC 3339 text, null for
+// the zero time.
+struct DocumentTime : UtcTime {};
+inline DocumentTime documentTime(const UtcTime& time) { return DocumentTime{time}; }
+void wireEncode(wire::Writer& writer, const DocumentTime& value);
+wire::Json wireSchema(const DocumentTime*);
 // A member inside a nested object: the text, null when it is empty.
 void writeTextOrNull(wire::Writer& writer, std::string_view key, std::string_view text);
 

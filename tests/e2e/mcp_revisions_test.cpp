@@ -81,7 +81,7 @@ TEST(McpRevisions, AStatelessClientIsServedWithoutAHandshakeInMessagesTheRevisio
     EXPECT_EQ(discovered["_meta"]["io.modelcontextprotocol/serverInfo"]["name"], "quillmar");
     EXPECT_FALSE(discovered["instructions"].get<std::string>().empty());
 
-    for (const ordered_json id : {ordered_json(1), ordered_json(2), ordered_json(3), ordered_json(4)}) {
+    for (const int id : {1, 2, 3, 4}) {
         const ordered_json result = answer(report, id)["result"];
         EXPECT_EQ(result["resultType"], "complete") << id;
         EXPECT_EQ(result["_meta"]["io.modelcontextprotocol/serverInfo"], discovered["_meta"]["io.modelcontextprotocol/serverInfo"]);
@@ -135,14 +135,19 @@ TEST(McpRevisions, TheNewestHandshakeRevisionIsAgreedOnAndItsMessagesFitItsSchem
     EXPECT_EQ(report["exitCode"], 0);
 }
 
-// The backend keeps the trace request waiting until the test ends.
+// The backend keeps the trace request waiting until the test ends (the
+// backend records a request only once it is answered: `received` counts them
+// as they arrive).
 struct StalledTrace {
     trace_fixture::TraceSetup s;
     std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<int>> received = std::make_shared<std::atomic<int>>(0);
 
     StalledTrace() {
         auto released = this->released;
-        s.backend.on("GET", trace_fixture::kTracePath, [released](const httplib::Request&, httplib::Response& res) {
+        auto received = this->received;
+        s.backend.on("GET", trace_fixture::kTracePath, [released, received](const httplib::Request&, httplib::Response& res) {
+            ++*received;
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (!*released && std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -173,5 +178,5 @@ TEST(McpRevisions, ACancelledCallIsDroppedAndTheEndOfTheInputEndsTheServerDuring
     EXPECT_EQ(answer(report, 3), nullptr);
     EXPECT_EQ(report["exitCode"], 0);
     EXPECT_LT(report["msToExit"].get<int>(), 1000);
-    EXPECT_EQ(stalled.s.backend.requestsTo(trace_fixture::kTracePath).size(), 2u);
+    EXPECT_EQ(*stalled.received, 2);
 }

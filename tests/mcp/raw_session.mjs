@@ -62,7 +62,9 @@ function received(message) {
     check(outputSchemas.get(tool), message.result.structuredContent, `${tool} structuredContent`);
 }
 
-const server = spawn(binary, ["mcp"], { stdio: ["pipe", "pipe", "inherit"] });
+const server = spawn(binary, ["mcp"], { stdio: ["pipe", "pipe", "pipe"] });
+report.stderr = "";
+server.stderr.on("data", (chunk) => (report.stderr += chunk.toString("utf8")));
 const exited = new Promise((resolve) => server.on("exit", (code) => resolve(code)));
 let pending = "";
 const waiting = new Map();  // id -> resolve
@@ -85,6 +87,16 @@ server.stdout.on("data", (chunk) => {
 });
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Resolves when the answer to `id` has arrived, or after ten seconds.
+function answerTo(id) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, 10000);
+    waiting.set(id, () => {
+      clearTimeout(timer);
+      resolve();
+    });
+  });
+}
 for (const step of plan) {
   if (step.sleepMs !== undefined) {
     await pause(step.sleepMs);
@@ -95,9 +107,7 @@ for (const step of plan) {
     const isRequest = message.id !== undefined && message.method !== undefined;
     if (isRequest) sent.set(message.id, message.method);
     if (isRequest && message.method === "tools/call") toolOf.set(message.id, message.params?.name);
-    const answered = isRequest && step.await !== false
-      ? Promise.race([new Promise((resolve) => waiting.set(message.id, resolve)), pause(10000)])
-      : null;
+    const answered = isRequest && step.await !== false ? answerTo(message.id) : null;
     server.stdin.write(JSON.stringify(message) + "\n");
     if (answered) await answered;
   }

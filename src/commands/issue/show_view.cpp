@@ -222,15 +222,15 @@ void renderIssueDetails(Output& out, const IssueDetails& details, const issueRen
 }
 
 void writeIssueDetailsJson(JsonDocument& doc, const IssueDetails& details) {
+    doc.fields(issueGroupJson(details)).time("lastReopened", details.LastReopened);
     wire::Writer& writer = doc.writer();
-    writeIssueSummaryMembers(writer, details);
-    writeIssueTimeMember(writer, "lastReopened", details.LastReopened);
     writeTransactionsMember(writer, details.Transactions);
     writeDistributionMember(writer, details.OccurrenceDistribution);
     writeLatestOccurrenceMember(writer, details.LatestOccurrence);
 
-    writeIssueMember(writer, "project", details.Project);
-    if (details.Kind == kIssueKindSlowSQL) writeIssueQueryTimeMember(writer, slowSQLQueryTimeMicroseconds(details));
+    doc.member("project", details.Project);
+    if (details.Kind == kIssueKindSlowSQL)
+        doc.member("queryTimeMs", queryTimeMs(slowSQLQueryTimeMicroseconds(details)));
     writePeakBucketMember(writer, details.OccurrenceDistribution.Buckets);
 }
 
