@@ -2,18 +2,6 @@
 
 namespace quillmar::commands {
 
-void writeIssueTimeMember(wire::Writer& writer, std::string_view key, const UtcTime& value) {
-    writer.key(key);
-    writeTime(writer, value);
-}
-
-void writeIssueAnnotationsMember(wire::Writer& writer, const IssueAnnotations& annotations) {
-    writer.key("annotations");
-    writer.beginObject();
-    for (const auto& [key, value] : annotations) writeIssueMember(writer, key, value);
-    writer.endObject();
-}
-
 std::optional<double> queryTimeMs(std::optional<double> microseconds) {
     if (!microseconds) return std::nullopt;
     return *microseconds / 1000;
