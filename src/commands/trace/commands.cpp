@@ -29,7 +29,9 @@ std::unique_ptr<cli::Command> traceShowCommandDefinition() {
     declare.flag(&TraceShowOptions::callLimit, "call-limit", 0, kDefaultTraceRowLimit,
                  "Number of callgraph rows to include in markdown output. Use 0 to suppress the callgraph table.")
         .between(0, std::nullopt, "Flag --call-limit must be greater than or equal to 0.");
-    declare.json(writeTraceJson);
+    declare.json<Trace>([](JsonDocument& document, const Trace& trace) {
+        writeShownTraceJson(document, trace, GlobalSettings{}, Application{});
+    });
     declare.run(showTrace);
     return command;
 }

@@ -64,8 +64,7 @@ public:
     }
 
     void writeJson(JsonDocument& document) const override {
-        writeTraceJson(document, wholeTrace());
-        writeAiAgentsBeta(document, shown_.settings, shown_.application);
+        writeShownTraceJson(document, wholeTrace(), shown_.settings, shown_.application);
     }
 
 private:
@@ -89,6 +88,12 @@ private:
 
 cli::ViewPtr traceShowView(ShownTrace shown, std::string body) {
     return std::make_unique<TraceShowView>(std::move(shown), std::move(body));
+}
+
+void writeShownTraceJson(JsonDocument& document, const Trace& trace, const GlobalSettings& settings,
+                         const Application& application) {
+    writeTraceJson(document, trace);
+    writeAiAgentsBeta(document, settings, application);
 }
 
 void writeTraceJson(JsonDocument& document, const Trace& trace) {
