@@ -180,7 +180,8 @@ TEST(McpTools, RunUrlProfilesAnHttpAddressWithCurlAndNothingElse) {
 
 // Against the sandbox's story, followed from its lists through the follow-up
 // commands of every document: each document (the structuredContent of the
-// same call) fits the output schema of its tool.
+// same call) fits the output schema of its tool, which describes every member
+// of it.
 TEST(McpTools, EveryDocumentOfTheSandboxStoryFitsTheOutputSchemaOfItsTool) {
     quillmar::sandbox::LoopbackServer server;
     quillmar::sandbox::Sandbox sandbox(server.server(), {"test-token", server.baseUrl(), 1760003460});

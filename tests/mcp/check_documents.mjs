@@ -3,7 +3,8 @@
 //   node check_documents.mjs <checks.json>
 //
 // checks.json: {"schemas": {tool: outputSchema}, "documents": [{"tool", "document"}]}.
-// Prints the failures as one JSON array.
+// A document fails when it does not fit, or when a member of its own is not
+// described. Prints the failures as one JSON array.
 import { readFileSync } from "node:fs";
 
 import Ajv2020 from "ajv/dist/2020.js";
@@ -23,5 +24,7 @@ for (const { tool, document } of documents) {
   const validate = validators.get(tool);
   if (!validate) failures.push(`${tool}: no output schema`);
   else if (!validate(document)) failures.push(`${tool}: ${ajv.errorsText(validate.errors)}`);
+  for (const member of Object.keys(document))
+    if (!(member in (schemas[tool]?.properties ?? {}))) failures.push(`${tool}: member ${member} is not described`);
 }
 process.stdout.write(JSON.stringify(failures) + "\n");
