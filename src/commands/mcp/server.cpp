@@ -23,7 +23,10 @@ using Clock = std::chrono::steady_clock;
 // Once the input has ended, a backend request that has waited this long is
 // abandoned ...
 constexpr auto kPatienceAfterInput = 300ms;
-// ... and a call that has not returned this long after it ends the process.
+// ... and so is all work left this long after it (a trace still awaited, a
+// filter that does not end) ...
+constexpr auto kLongestAfterInput = 10s;
+// ... and a call that has not returned this long after that ends the process.
 constexpr auto kGraceAfterAbandoning = 300ms;
 
 // Whole lines only: a failed write ends the server.
@@ -47,6 +50,7 @@ const Json* cancelledRequest(const Received& message) {
 }
 
 void watchAfterInputEnded(Inbox& inbox) {
+    const auto ended = Clock::now();
     std::optional<Clock::time_point> abandoned;
     while (!inbox.waitClosed(20ms)) {
         if (abandoned) {
@@ -56,7 +60,7 @@ void watchAfterInputEnded(Inbox& inbox) {
             continue;
         }
         auto waited = backend::http::requestInFlightFor();
-        if (waited && *waited >= kPatienceAfterInput) {
+        if ((waited && *waited >= kPatienceAfterInput) || Clock::now() - ended >= kLongestAfterInput) {
             inbox.dropAll();
             abandoned = Clock::now();
         }
