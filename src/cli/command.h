@@ -134,6 +134,9 @@ public:
     bool disableFlagParsing = false;  // every word is a positional argument
     std::vector<std::vector<std::string>> exclusiveGroups;
     ArgsCompleter completeArgs;
+    // The members of the command's JSON document and their schemas (set by
+    // Declare::json when it names the view's writer).
+    std::function<wire::Json()> documentMembers;
 
     Command() = default;
     Command(std::string use, std::string shortText) : use(std::move(use)), shortText(std::move(shortText)) {}

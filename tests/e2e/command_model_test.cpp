@@ -72,7 +72,7 @@ TEST(CommandModel, ToolSchemasAreTheCommandDeclarations) {
     size_t compared = 0;
     for (const auto& tool : tools) {
         const std::string name = tool["name"];
-        if (name == "run_url") continue;
+        if (name == "run_url" || name == "jq") continue;  // not commands of their own
         std::string path = "quillmar " + name;
         std::replace(path.begin(), path.end(), '_', ' ');
         const auto command = std::find_if(help["commands"].begin(), help["commands"].end(),

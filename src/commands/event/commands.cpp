@@ -7,6 +7,9 @@
 #include "commands/registry.h"
 #include "commands/shared_flags.h"
 #include "util/time.h"
+#include "commands/event/create_view.h"
+#include "commands/event/list_view.h"
+#include "commands/event/show_view.h"
 
 namespace quillmar::commands {
 
@@ -44,7 +47,7 @@ std::unique_ptr<cli::Command> newEventCreateCommand() {
     declare.flag(&EventCreateOptions::environment, "environment", 'e', "production",
                  "Environment name to attach this event to");
     declare.flag(&EventCreateOptions::service, "service", 's', "", "Service name to attach this event to");
-    declare.json();
+    declare.json(writeCreatedEventJson);
     declare.run(createEvent);
     return command;
 }
@@ -67,7 +70,7 @@ std::unique_ptr<cli::Command> newEventListCommand() {
                  "--end must be a UTC date in YYYY-MM-DD HH:MM format");
     declareMinutes(declare, 1440, "Event range in minutes (60-1440).");
     declarePage(declare, "Page of events to show.");
-    declare.json();
+    declare.json(writeEventListJson);
     declare.run(listEvents);
     return command;
 }
@@ -82,7 +85,7 @@ std::unique_ptr<cli::Command> newEventShowCommand() {
     cli::Declare<EventShowOptions> declare(*command);
     declare.argument(&EventShowOptions::project, "project_name", cli::Presence::Optional);
     declare.argument(&EventShowOptions::id, "event_id", cli::Presence::Required);
-    declare.json();
+    declare.json(writeEventDetailsJson);
     declare.run(showEvent);
     return command;
 }

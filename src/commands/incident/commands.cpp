@@ -6,6 +6,8 @@
 #include "commands/layers.h"
 #include "commands/registry.h"
 #include "commands/shared_flags.h"
+#include "commands/incident/list_view.h"
+#include "commands/incident/show_view.h"
 
 namespace quillmar::commands {
 
@@ -29,7 +31,7 @@ std::unique_ptr<cli::Command> incidentListCommandDefinition() {
     declare.flag(&IncidentListOptions::status, "status", 0, "open", "Incident status: open, closed, or all.")
         .oneOf(cli::words(kIncidentStatusFilters), "--status must be one of open, closed, or all");
     declarePage(declare);
-    declare.json();
+    declare.json(writeIncidentListJson);
     declare.run(listIncidents);
     return command;
 }
@@ -46,7 +48,7 @@ std::unique_ptr<cli::Command> incidentShowCommandDefinition() {
     cli::Declare<IncidentShowOptions> declare(*command);
     declare.argument(&IncidentShowOptions::project, "project_name", cli::Presence::Optional);
     declare.argument(&IncidentShowOptions::id, "incident_id", cli::Presence::Required);
-    declare.json();
+    declare.json(writeIncidentDetailsJson);
     declare.run(showIncident);
     return command;
 }

@@ -8,6 +8,9 @@
 #include "cli/declare.h"
 #include "cli/root.h"
 #include "commands/issue/issue.h"
+#include "commands/issue/list_view.h"
+#include "commands/issue/rendering.h"
+#include "commands/issue/show_view.h"
 #include "commands/layers.h"
 #include "commands/registry.h"
 #include "commands/shared_flags.h"
@@ -30,6 +33,7 @@ struct IssueFamily {
     std::string showSubject;   // "message" or "query"
     bool hasLevel = false;
     int helpOrder = 0;  // place in the root help
+    const issueRendering* rendering = nullptr;
 };
 
 using ListRun = cli::ViewPtr (*)(const IssueListOptions&, cli::Context&);
@@ -69,7 +73,9 @@ std::unique_ptr<cli::Command> newListCommand(const IssueFamily& family, ListRun 
     declarePage(declare);
     declare.flag(&IssueListOptions::transaction, "transaction", 0, "",
                  "Transaction ID to filter " + family.plural + " by.");
-    declare.json();
+    declare.json<IssueList>([rendering = family.rendering](JsonDocument& document, const IssueList& shown) {
+        writeIssueListJson(document, shown, *rendering);
+    });
     declare.run(run);
     return list;
 }
@@ -87,7 +93,7 @@ std::unique_ptr<cli::Command> newShowCommand(const IssueFamily& family, ShowRun 
     cli::Declare<IssueShowOptions> declare(*show);
     declare.argument(&IssueShowOptions::project, "project_name", cli::Presence::Optional);
     declare.argument(&IssueShowOptions::id, family.idPlaceholder, cli::Presence::Required);
-    declare.json();
+    declare.json(writeIssueDetailsJson);
     declare.run(run);
     return show;
 }
@@ -121,7 +127,8 @@ void registerIssueGroupCommands(cli::Command& root) {
                     .groupSummary = "List fatal error groups and inspect the latest occurrence of a group.",
                     .listSummary = "List fatal error groups for an environment and service.",
                     .showSubject = "message",
-                    .helpOrder = 31},
+                    .helpOrder = 31,
+                    .rendering = &errorRendering},
                    listErrors, showError);
     registerFamily(root,
                    {.command = "non-fatal",
@@ -137,7 +144,8 @@ void registerIssueGroupCommands(cli::Command& root) {
                     .listSummary = "List warning, notice, and deprecation groups for an environment and service.",
                     .showSubject = "message",
                     .hasLevel = true,
-                    .helpOrder = 32},
+                    .helpOrder = 32,
+                    .rendering = &nonFatalRendering},
                    listNonFatals, showNonFatal);
     registerFamily(root,
                    {.command = "slow-sql",
@@ -152,7 +160,8 @@ void registerIssueGroupCommands(cli::Command& root) {
                     .groupSummary = "List slow SQL groups and inspect the latest occurrence of a group.",
                     .listSummary = "List slow SQL groups for an environment and service.",
                     .showSubject = "query",
-                    .helpOrder = 33},
+                    .helpOrder = 33,
+                    .rendering = &slowSQLRendering},
                    listSlowSQLs, showSlowSQL);
 }
 

@@ -12,12 +12,18 @@ namespace quillmar::commands::mcp {
 
 struct Tool {
     std::string name;               // "trace_show"
-    std::vector<std::string> path;  // {"trace", "show"}
-    bool profilesUrl = false;       // run_url, which runs `run [project] curl <url>`
+    std::vector<std::string> path;  // {"trace", "show"}; empty for jq
+    bool profilesUrl = false;       // run_url, which runs `run [flags] [project] curl <url>`
     Json definition;                // what tools/list shows
 };
 
 inline constexpr const char* kRunUrlTool = "run_url";
+// Runs another tool and filters its document with jq.
+inline constexpr const char* kJqTool = "jq";
+
+// The flags of run that run_url offers: those that make sense without a
+// terminal and name no program.
+const std::vector<std::string>& runUrlFlags();
 
 std::vector<Tool> toolCatalogue(const cli::Command& root);
 

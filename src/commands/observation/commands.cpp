@@ -6,6 +6,8 @@
 #include "commands/layers.h"
 #include "commands/registry.h"
 #include "commands/shared_flags.h"
+#include "commands/observation/list_view.h"
+#include "commands/observation/show_view.h"
 
 namespace quillmar::commands {
 
@@ -28,7 +30,7 @@ std::unique_ptr<cli::Command> observationListCommandDefinition() {
     declareListFilters(declare, "observations");
     declare.flag(&ObservationListOptions::status, "status", 0, "open", "Observation status: open, ignored, or all.")
         .oneOf(cli::words(kObservationStatusFilters), "--status must be one of open, ignored, or all");
-    declare.json();
+    declare.json(writeObservationListJson);
     declare.run(listObservations);
     return command;
 }
@@ -53,7 +55,7 @@ std::unique_ptr<cli::Command> observationShowCommandDefinition() {
                  "Environment containing the observation. Defaults to the project's configured environment.");
     declare.flag(&ObservationShowOptions::service, "service", 's', "",
                  "Service containing the observation. Defaults to the project's configured service.");
-    declare.json();
+    declare.json(writeObservationDetailsJson);
     declare.run(showObservation);
     return command;
 }

@@ -69,41 +69,51 @@ void renderServiceCriticalTransactions(Output& out, const ServiceReport& report)
 }
 
 // Layer key to {"average": ms}, keys in ascending order.
-void writeDownstream(wire::Writer& writer, const ServiceDownstreamMetrics& downstream) {
-    writer.key("downstream");
-    writer.beginObject();
-    for (const auto& [layer, metric] : downstream) {
-        writer.key(layer);
-        writer.beginObject();
-        writer.key("average");
-        writer.integer(metric.AverageMs);
-        writer.endObject();
-    }
-    writer.endObject();
+wire::Map<ServiceLayerJson> layersJson(const ServiceDownstreamMetrics& downstream) {
+    wire::Map<ServiceLayerJson> layers;
+    for (const auto& [layer, metric] : downstream) layers.emplace(layer, ServiceLayerJson{metric.AverageMs});
+    layers.setPresent();
+    return layers;
 }
 
-void writeCriticalTransactions(wire::Writer& writer, const std::vector<ServiceCriticalTransaction>& transactions) {
-    writer.key("by_transactions");
-    writer.beginArray();
-    for (const ServiceCriticalTransaction& transaction : transactions) {
-        writer.beginObject();
-        writer.key("id");
-        writer.integer(transaction.ID);
-        writer.key("name");
-        writer.string(transaction.Name);
-        writer.key("requests");
-        writer.integer(transaction.Requests);
-        writer.key("response_time_average");
-        writer.integer(transaction.AverageMs);
-        writer.key("response_time_slowest");
-        writer.integer(transaction.MaxMs);
-        writer.key("memory");
-        writer.integer(transaction.MemoryKB);
-        writer.key("impact");
-        writer.number(transaction.Impact);
-        writer.endObject();
-    }
-    writer.endArray();
+struct CriticalTransactionJson {
+    int64_t id = 0;
+    std::string name;
+    int64_t requests = 0;
+    int64_t responseTimeAverage = 0;
+    int64_t responseTimeSlowest = 0;
+    int64_t memory = 0;  // KB
+    double impact = 0;
+};
+
+inline auto wireFields(const CriticalTransactionJson*) {
+    using namespace wire;
+    using T = CriticalTransactionJson;
+    return std::tuple{field("id", &T::id),
+                      field("name", &T::name),
+                      field("requests", &T::requests),
+                      field("response_time_average", &T::responseTimeAverage),
+                      field("response_time_slowest", &T::responseTimeSlowest),
+                      field("memory", &T::memory),
+                      field("impact", &T::impact)};
+}
+
+std::vector<CriticalTransactionJson> criticalTransactionsJson(const std::vector<ServiceCriticalTransaction>& transactions) {
+    std::vector<CriticalTransactionJson> shown;
+    for (const ServiceCriticalTransaction& transaction : transactions)
+        shown.push_back({transaction.ID, transaction.Name, transaction.Requests, transaction.AverageMs,
+                         transaction.MaxMs, transaction.MemoryKB, transaction.Impact});
+    return shown;
+}
+
+struct ObservationCountsJson {
+    int64_t errors = 0;
+    int64_t warnings = 0;
+};
+
+inline auto wireFields(const ObservationCountsJson*) {
+    return std::tuple{wire::field("errors", &ObservationCountsJson::errors),
+                      wire::field("warnings", &ObservationCountsJson::warnings)};
 }
 
 }  // namespace
@@ -183,66 +193,36 @@ cli::ViewPtr serviceReportView(ServiceReport report) {
     return cli::makeView(std::move(report), renderServiceReport, writeServiceReportJson);
 }
 
-void writeServicePerformanceJson(wire::Writer& writer, int64_t requests, double failureRate, int64_t averageMs,
-                                 int64_t percentile95pMs, const ServiceDownstreamMetrics& downstream) {
-    writer.key("total");
-    writer.beginObject();
-    writer.key("requests");
-    writer.integer(requests);
-    writer.key("error_rate");
-    writer.number(failureRate);
-    writer.key("average");
-    writer.integer(averageMs);
-    writer.key("response_time");
-    writer.integer(percentile95pMs);
-    writeDownstream(writer, downstream);
-    writer.endObject();
+ServiceTotalJson serviceTotalJson(int64_t requests, double failureRate, int64_t averageMs, int64_t percentile95pMs,
+                                  const ServiceDownstreamMetrics& downstream) {
+    return {requests, failureRate, averageMs, percentile95pMs, layersJson(downstream)};
 }
 
-void writeServiceTimeSlotsJson(wire::Writer& writer, const std::vector<ServiceTimeSlot>& timeSlots) {
-    writer.key("by_time");
-    writer.beginObject();
-    for (const ServiceTimeSlot& slot : timeSlots) {
-        writer.key(slot.Time);
-        writer.beginObject();
-        writer.key("requests");
-        writer.integer(slot.Requests);
-        writer.key("failureRatePercent");
-        writer.number(slot.FailureRate);
-        writer.key("average");
-        writer.integer(slot.AverageMs);
-        writer.key("percentile_95p");
-        writer.integer(slot.Percentile95pMs);
-        writeDownstream(writer, slot.Downstream);
-        writer.endObject();
-    }
-    writer.endObject();
+wire::KeyedList<ServiceTimeSlotJson> serviceTimeSlotsJson(const std::vector<ServiceTimeSlot>& timeSlots) {
+    wire::KeyedList<ServiceTimeSlotJson> slots;
+    for (const ServiceTimeSlot& slot : timeSlots)
+        slots.emplace_back(slot.Time, ServiceTimeSlotJson{slot.Requests, slot.FailureRate, slot.AverageMs,
+                                                          slot.Percentile95pMs, layersJson(slot.Downstream)});
+    return slots;
 }
 
 void writeServiceReportJson(JsonDocument& doc, const ServiceReport& report) {
-    wire::Writer& writer = doc.writer();
-    doc.member("project", report.Project);
-    doc.member("service", report.Name);
-    doc.member("environment", report.Environment);
-    doc.member("range_minutes", report.RangeMinutes);
-    doc.member("end", report.RangeEnd);
-    writeServicePerformanceJson(writer, report.Requests, report.FailureRate, report.AverageMs, report.Percentile95pMs,
-                                report.Downstream);
-    writeServiceTimeSlotsJson(writer, report.TimeSlots);
-    writeCriticalTransactions(writer, report.CriticalTransactions);
-
-    writer.key("observations");
-    writer.beginObject();
-    writer.key("errors");
-    writer.integer(report.ObservationCounts.Errors);
-    writer.key("warnings");
-    writer.integer(report.ObservationCounts.Warnings);
-    writer.endObject();
-    writeTextOrNull(writer, "observationsUrl", report.ObservationsURL);
-    doc.member("openIncidents", report.OpenIncidentCount);
-    writeTextOrNull(writer, "incidentsUrl", report.IncidentsURL);
-    doc.member("events", static_cast<const std::vector<EventDetails>&>(report.Events.Events));
-    doc.commands("followUps", serviceFollowUps(report));
+    doc.member("project", report.Project)
+        .member("service", report.Name)
+        .member("environment", report.Environment)
+        .member("range_minutes", report.RangeMinutes)
+        .member("end", report.RangeEnd)
+        .member("total", serviceTotalJson(report.Requests, report.FailureRate, report.AverageMs,
+                                          report.Percentile95pMs, report.Downstream))
+        .member("by_time", serviceTimeSlotsJson(report.TimeSlots))
+        .member("by_transactions", criticalTransactionsJson(report.CriticalTransactions))
+        .member("observations",
+                ObservationCountsJson{report.ObservationCounts.Errors, report.ObservationCounts.Warnings})
+        .textOrNull("observationsUrl", report.ObservationsURL)
+        .member("openIncidents", report.OpenIncidentCount)
+        .textOrNull("incidentsUrl", report.IncidentsURL)
+        .member("events", static_cast<const std::vector<EventDetails>&>(report.Events.Events))
+        .commands("followUps", serviceFollowUps(report));
 }
 
 }  // namespace quillmar::commands

@@ -11,6 +11,7 @@
 
 #include "backend/performance_records.h"
 #include "cli/view.h"
+#include "wire/keyed_list.h"
 #include "commands/layers.h"
 
 namespace quillmar::commands {
@@ -27,11 +28,46 @@ void renderServiceDownstream(Output& out, const ServiceDownstreamMetrics& downst
 // The "TIME SLOTS (n)" section.
 void renderServiceTimeSlots(Output& out, const std::vector<ServiceTimeSlot>& timeSlots);
 
+// A layer's average in the documents ("downstream").
+struct ServiceLayerJson {
+    int64_t average = 0;
+};
+inline auto wireFields(const ServiceLayerJson*) { return std::tuple{wire::field("average", &ServiceLayerJson::average)}; }
+
 // The PERFORMANCE section and the layer averages: the backend's "total".
-void writeServicePerformanceJson(wire::Writer& writer, int64_t requests, double failureRate, int64_t averageMs,
-                                 int64_t percentile95pMs, const ServiceDownstreamMetrics& downstream);
+struct ServiceTotalJson {
+    int64_t requests = 0;
+    double errorRate = 0;
+    int64_t average = 0;
+    int64_t responseTime = 0;  // the 95th percentile
+    wire::Map<ServiceLayerJson> downstream;
+};
+inline auto wireFields(const ServiceTotalJson*) {
+    using namespace wire;
+    using T = ServiceTotalJson;
+    return std::tuple{field("requests", &T::requests), field("error_rate", &T::errorRate), field("average", &T::average),
+                      field("response_time", &T::responseTime), field("downstream", &T::downstream)};
+}
+ServiceTotalJson serviceTotalJson(int64_t requests, double failureRate, int64_t averageMs, int64_t percentile95pMs,
+                                  const ServiceDownstreamMetrics& downstream);
+
+// One time slot of "by_time".
+struct ServiceTimeSlotJson {
+    int64_t requests = 0;
+    double failureRatePercent = 0;
+    int64_t average = 0;
+    int64_t percentile95p = 0;
+    wire::Map<ServiceLayerJson> downstream;
+};
+inline auto wireFields(const ServiceTimeSlotJson*) {
+    using namespace wire;
+    using T = ServiceTimeSlotJson;
+    return std::tuple{field("requests", &T::requests), field("failureRatePercent", &T::failureRatePercent),
+                      field("average", &T::average), field("percentile_95p", &T::percentile95p),
+                      field("downstream", &T::downstream)};
+}
 // Slot key to slot, in ascending key order as the view lists them.
-void writeServiceTimeSlotsJson(wire::Writer& writer, const std::vector<ServiceTimeSlot>& timeSlots);
+wire::KeyedList<ServiceTimeSlotJson> serviceTimeSlotsJson(const std::vector<ServiceTimeSlot>& timeSlots);
 
 // Every layer key of any slot, in ascending byte order.
 std::vector<std::string> serviceTimeSlotDownstreamLayers(const std::vector<ServiceTimeSlot>& timeSlots);

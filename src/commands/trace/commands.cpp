@@ -4,6 +4,9 @@
 #include "cli/root.h"
 #include "commands/registry.h"
 #include "commands/trace/trace.h"
+#include "commands/trace/call_view.h"
+#include "commands/trace/show_view.h"
+#include "commands/trace/span_view.h"
 
 namespace quillmar::commands {
 
@@ -26,7 +29,9 @@ std::unique_ptr<cli::Command> traceShowCommandDefinition() {
     declare.flag(&TraceShowOptions::callLimit, "call-limit", 0, kDefaultTraceRowLimit,
                  "Number of callgraph rows to include in markdown output. Use 0 to suppress the callgraph table.")
         .between(0, std::nullopt, "Flag --call-limit must be greater than or equal to 0.");
-    declare.json();
+    declare.json<Trace>([](JsonDocument& document, const Trace& trace) {
+        writeShownTraceJson(document, trace, GlobalSettings{}, Application{});
+    });
     declare.run(showTrace);
     return command;
 }
@@ -41,7 +46,7 @@ std::unique_ptr<cli::Command> traceSpanCommandDefinition() {
     cli::Declare<TraceSpanOptions> declare(*command);
     declare.argument(&TraceSpanOptions::traceId, "trace-id", cli::Presence::Required);
     declare.argument(&TraceSpanOptions::spanId, "span-id", cli::Presence::Required);
-    declare.json();
+    declare.json(writeTraceSpanJson);
     declare.run(showTraceSpan);
     return command;
 }
@@ -60,7 +65,7 @@ std::unique_ptr<cli::Command> traceCallCommandDefinition() {
     cli::Declare<TraceCallOptions> declare(*command);
     declare.argument(&TraceCallOptions::traceId, "trace-id", cli::Presence::Required);
     declare.argument(&TraceCallOptions::callName, "call-name", cli::Presence::Required);
-    declare.json();
+    declare.json(writeTraceCallJson);
     declare.run(showTraceCall);
     return command;
 }
