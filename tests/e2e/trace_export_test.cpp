@@ -11,6 +11,7 @@
 #include <set>
 
 #include "json_checks.h"
+#include "mcp_session.h"
 #include "trace_data.h"
 #include "trace_fixture.h"
 
@@ -176,24 +177,35 @@ TEST(TraceExport, SpeedscopeAppRendersTheExportedProfile) {
     const json profile = json::parse(s.env.readFile(file));
 
     // Frames of the timeline: the trace, the spans by title, the payment's events.
+    // Some queries overlap the next one: they are on a second timeline.
     std::set<int> timelineFrames;
     for (const auto& event : profile["profiles"][0]["events"]) timelineFrames.insert(event["frame"].get<int>());
     EXPECT_EQ(timelineFrames.size(), 10u) << "the trace and its controller span share their name";
-    EXPECT_EQ(profile["profiles"].size(), 2u);
-    EXPECT_EQ(profile["profiles"][1]["type"], "sampled");
+    ASSERT_EQ(profile["profiles"].size(), 3u);
+    EXPECT_EQ(profile["profiles"][1]["name"], "Overlapping spans 2");
+    EXPECT_EQ(profile["profiles"][2]["type"], "sampled");
 
     const std::string app = e2e::sourceDir() + "/tests/export/node_modules/speedscope/dist/release/index.html";
     ASSERT_TRUE(std::filesystem::exists(app)) << "speedscope is missing: run scripts/install-deps.sh";
-    // Opens the sandwich view, notes its rows, and goes back to the timeline
-    // for the screenshot.
+    // Opens the sandwich view, notes its rows once they are drawn, and goes
+    // back to the timeline for the screenshot.
     const std::string script =
         "speedscope.loadFileFromBase64('checkout.speedscope.json', '" + base64(s.env.readFile(file)) + "');\n"
         "function tab(name) { return [...document.querySelectorAll('div')].find(d => d.childElementCount <= 1 && "
         "d.textContent.trim().endsWith(name) && d.textContent.length < 20); }\n"
-        "setTimeout(() => { tab('Sandwich').click(); setTimeout(() => {\n"
+        "function note(tries) {\n"
         "  const rows = [...document.querySelectorAll('tr')].filter(r => r.querySelectorAll('td').length === 3 && !r.title);\n"
+        "  if (rows.length === 0 && tries > 0) return setTimeout(() => note(tries - 1), 100);\n"
         "  document.body.setAttribute('data-sandwich', JSON.stringify(rows.map(r => r.cells[2].textContent)));\n"
-        "  tab('Time Order').click(); }, 400); }, 600);\n";
+        "  tab('Time Order').click();\n"
+        "}\n"
+        "function start(tries) {\n"
+        "  const sandwich = tab('Sandwich');\n"
+        "  if (!sandwich || !document.title.includes('trace')) return tries > 0 && setTimeout(() => start(tries - 1), 100);\n"
+        "  sandwich.click();\n"
+        "  setTimeout(() => note(50), 100);\n"
+        "}\n"
+        "setTimeout(() => start(50), 100);\n";
     const std::string scriptFile = s.env.root + "/profile.js";
     s.env.writeFile(scriptFile, script);
 
@@ -204,7 +216,7 @@ TEST(TraceExport, SpeedscopeAppRendersTheExportedProfile) {
     auto chromium = s.env.runProgramIn(
         s.env.root, {"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--no-first-run",
                      "--user-data-dir=" + s.env.root + "/chromium", "--window-size=1280,720",
-                     "--virtual-time-budget=4000", "--screenshot=" + screenshot, "--dump-dom",
+                     "--virtual-time-budget=15000", "--screenshot=" + screenshot, "--dump-dom",
                      "file://" + app + "#localProfilePath=" + scriptFile});
     ASSERT_EQ(chromium.status, 0) << "headless Chromium failed (scripts/install-deps.sh installs it):\n" << chromium.err;
 
@@ -405,4 +417,33 @@ TEST(TraceExport, MissingTracesAndUnwritableFilesFailWithTheirStatus) {
     auto unwritable = s.env.run({"trace", "export", "abc123", "-o", s.env.root + "/no/such/dir/t.json"});
     EXPECT_EQ(unwritable.status, 3);
     EXPECT_NE(unwritable.err.find("Could not write " + s.env.root + "/no/such/dir/t.json"), std::string::npos);
+}
+
+// The tool returns the document of the JSON formats; it neither writes files
+// nor sends anything, so it has no such properties.
+TEST(TraceExport, McpToolReturnsTheDocumentAndOffersNoFileOrCollector) {
+    TraceSetup s;
+    serveTrace(s.backend, traceBody());
+    const std::string input =
+        mcp_session::requestLine(1, "tools/list") +
+        mcp_session::callLine(2, "trace_export", {{"trace_id", "abc123"}, {"format", "speedscope"}}) +
+        mcp_session::callLine(3, "trace_export", {{"trace_id", "abc123"}, {"format", "folded"}}) +
+        mcp_session::callLine(4, "trace_export", {{"trace_id", "abc123"}, {"output", "/tmp/x.json"}});
+    auto session = mcp_session::serve(s.env, input);
+    ordered_json schema;
+    const ordered_json tools = session.result(1)["tools"];
+    for (const auto& tool : tools)
+        if (tool["name"] == "trace_export") schema = tool["inputSchema"];
+    std::vector<std::string> properties;
+    for (const auto& [name, value] : schema["properties"].items()) properties.push_back(name);
+    EXPECT_EQ(properties, (std::vector<std::string>{"trace_id", "format", "start-time"}));
+    EXPECT_EQ(schema["properties"]["format"]["enum"], ordered_json::parse(R"(["perfetto","speedscope","otlp"])"));
+    EXPECT_EQ(schema["required"], ordered_json::parse(R"(["trace_id"])"));
+
+    EXPECT_EQ(session.result(2)["isError"], false);
+    EXPECT_EQ(session.result(2)["structuredContent"],
+              e2e::jsonOutput(s.env.run({"trace", "export", "abc123", "--format", "speedscope", "--json"})));
+    EXPECT_EQ(session.result(3)["isError"], true);
+    EXPECT_EQ(session.result(4)["content"][0]["text"], "Unknown argument \"output\".");
+    EXPECT_EQ(s.traceRequests(), 1u);
 }
