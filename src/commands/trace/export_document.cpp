@@ -15,14 +15,23 @@ void writeExportMembers(wire::Writer& writer, const TraceExport& exported) {
 }
 
 std::string exportText(const TraceExport& exported) {
-    if (!isJsonExportFormat(exported.format)) return traceexport::foldedStacks(exported.trace);
+    std::string text;
+    streamExportText(exported, [&](std::string_view piece) { text += piece; });
+    return text;
+}
+
+void streamExportText(const TraceExport& exported, const std::function<void(std::string_view)>& sink) {
+    if (!isJsonExportFormat(exported.format)) {
+        sink(traceexport::foldedStacks(exported.trace));
+        return;
+    }
     wire::Writer writer;
+    writer.streamTo(sink);
     writer.beginObject();
     writeExportMembers(writer, exported);
     writer.endObject();
-    std::string text = writer.take();
-    text += '\n';
-    return text;
+    writer.flush();
+    sink("\n");
 }
 
 }  // namespace quillmar::commands

@@ -13,7 +13,8 @@ bool sentElsewhere(const ExportedTrace& shown) { return !shown.file.empty() || s
 void renderTraceExport(Output& out, const ExportedTrace& shown) {
     const TraceExport& exported = shown.exported;
     if (!sentElsewhere(shown)) {
-        out.write(exportText(exported));
+        // A large trace's document is several megabytes: it streams out.
+        streamExportText(exported, [&](std::string_view piece) { out.write(piece); });
         return;
     }
     if (!shown.file.empty())
