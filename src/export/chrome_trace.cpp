@@ -82,12 +82,7 @@ void writeSpanArgs(wire::Writer& writer, const TraceSpan& span) {
     if (!span.Stack.empty()) {
         writer.key("stack");
         writer.beginArray();
-        for (const auto& frame : span.Stack) {
-            std::string text = frameName(frame);
-            if (!frame.File.empty()) text += " " + frame.File;
-            if (frame.Line > 0) text += ":" + std::to_string(frame.Line);
-            writer.string(text);
-        }
+        for (const auto& frame : span.Stack) writer.string(frameText(frame));
         writer.endArray();
     }
 }

@@ -87,9 +87,7 @@ std::string stackTrace(const TraceSpan& span) {
     std::string text;
     for (const auto& frame : span.Stack) {
         if (!text.empty()) text += "\n";
-        text += frameName(frame);
-        if (!frame.File.empty()) text += " " + frame.File;
-        if (frame.Line > 0) text += ":" + std::to_string(frame.Line);
+        text += frameText(frame);
     }
     return text;
 }

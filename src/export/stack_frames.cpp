@@ -12,6 +12,13 @@ std::string frameName(const backend::TraceSpanStackFrame& frame) {
     return name;
 }
 
+std::string frameText(const backend::TraceSpanStackFrame& frame) {
+    std::string text = frameName(frame);
+    if (!frame.File.empty()) text += " " + frame.File;
+    if (frame.Line > 0) text += ":" + std::to_string(frame.Line);
+    return text;
+}
+
 std::vector<const backend::TraceSpanStackFrame*> outermostFirst(const backend::TraceSpan& span) {
     std::vector<const backend::TraceSpanStackFrame*> frames;
     frames.reserve(span.Stack.size());

@@ -11,6 +11,10 @@ namespace quillmar::traceexport {
 // text between class and function) and the function, without the file.
 std::string frameName(const backend::TraceSpanStackFrame& frame);
 
+// The name, then a blank and the file when known, then a colon and the line
+// when known: "App\Repository\ProductRepository->find src/Repo.php:58".
+std::string frameText(const backend::TraceSpanStackFrame& frame);
+
 // The span's stack from the outermost frame in, as the stack's frames are
 // delivered innermost first.
 std::vector<const backend::TraceSpanStackFrame*> outermostFirst(const backend::TraceSpan& span);
