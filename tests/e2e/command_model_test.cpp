@@ -95,11 +95,13 @@ TEST(CommandModel, ToolSchemasAreTheCommandDeclarations) {
         }
         for (const auto& flag : (*command)["flags"]) {
             const std::string flagName = flag["name"];
-            if (flagName == "help" || flagName == "json" || flagName == "jq" || flag["type"] == "stringArray") continue;
+            if (flagName == "help" || flagName == "json" || flagName == "jq" || flag["type"] == "stringArray" ||
+                flag.value("commandLineOnly", false))
+                continue;
             const std::string type = flag["type"];
             ordered_json schema = {{"type", type == "bool" ? "boolean" : type == "int" ? "integer" : "string"}};
             if (!(type == "string" && flag["default"] == "")) schema["default"] = flag["default"];
-            if (flag.contains("values")) schema["enum"] = flag["values"];
+            if (flag.contains("values")) schema["enum"] = flag.value("toolValues", flag["values"]);
             if (flag.contains("minimum")) schema["minimum"] = flag["minimum"];
             if (flag.contains("maximum")) schema["maximum"] = flag["maximum"];
             properties[flagName] = schema;

@@ -74,8 +74,11 @@ TEST(McpTools, EveryDataCommandIsAToolWithASchemaFromItsFlagsAndArguments) {
     EXPECT_EQ(errorShow["required"], ordered_json::parse(R"(["error_id"])"));
     EXPECT_EQ(errorShow["properties"].begin().key(), "project");
     for (const auto& t : tools)
-        for (const char* hidden : {"json", "jq", "help", "output", "format"})
+        for (const char* hidden : {"json", "jq", "help", "output", "format"}) {
+            // trace_export's format chooses the document, not how it is printed.
+            if (t["name"] == "trace_export" && std::string(hidden) == "format") continue;
             EXPECT_FALSE(t["inputSchema"]["properties"].contains(hidden)) << t["name"] << " " << hidden;
+        }
     EXPECT_EQ(tool("run_url")["required"], ordered_json::parse(R"(["url"])"));
 }
 

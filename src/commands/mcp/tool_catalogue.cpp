@@ -58,7 +58,11 @@ Json flagSchema(const cli::Flag& flag) {
             break;
     }
     schema["description"] = flag.usage;
-    if (!flag.allowed.empty() && flag.valuesEnforced) schema["enum"] = flag.allowed;
+    if (!flag.toolValues.empty()) {
+        schema["enum"] = flag.toolValues;
+    } else if (!flag.allowed.empty() && flag.valuesEnforced) {
+        schema["enum"] = flag.allowed;
+    }
     if (flag.minimum) schema["minimum"] = *flag.minimum;
     if (flag.maximum) schema["maximum"] = *flag.maximum;
     return schema;
@@ -222,7 +226,7 @@ std::string argumentProperty(const std::string& argument) {
 }
 
 bool offeredAsProperty(const cli::Flag& flag) {
-    return !flag.hidden && flag.type != cli::FlagType::StringArray && flag.name != "help" && flag.name != "json" &&
+    return !flag.hidden && !flag.commandLineOnly && flag.type != cli::FlagType::StringArray && flag.name != "help" && flag.name != "json" &&
            flag.name != "jq";
 }
 

@@ -32,7 +32,8 @@ std::vector<Tool> toolCatalogue(const cli::Command& root);
 std::string argumentProperty(const std::string& argument);
 
 // The flags a tool offers as properties: not help, not the output switches
-// the server sets itself, no repeatable flag (no data command has one).
+// the server sets itself, none that writes a file or sends data elsewhere,
+// no repeatable flag.
 bool offeredAsProperty(const cli::Flag& flag);
 
 // The named arguments a tool offers: all but a variadic one, and none that a
