@@ -145,6 +145,10 @@ int main(int argc, char** argv) {
             {"quillmar trace show (cache hit)", {{quillmar, "trace", "show", trace}}, {}, {}, {}},
             {"quillmar trace show --json (cache hit)", {{quillmar, "trace", "show", "--json", trace}}, {}, {}, {}},
             {"quillmar trace show (fetch)", {{quillmar, "trace", "show", trace}}, {quillmar, "cache", "clear"}, {}, {}},
+            {"quillmar trace export perfetto (hit)", {{quillmar, "trace", "export", trace}}, {}, {}, {}},
+            {"quillmar trace export speedscope (hit)",
+             {{quillmar, "trace", "export", "--format", "speedscope", trace}}, {}, {}, {}},
+            {"quillmar trace export otlp (hit)", {{quillmar, "trace", "export", "--format", "otlp", trace}}, {}, {}, {}},
         };
         for (int round = 0; round < rounds; ++round) {
             for (auto& step : steps) {
@@ -165,11 +169,11 @@ int main(int argc, char** argv) {
         std::map<std::string, double> time;
         std::map<std::string, double> rss;
         std::printf("Median of %d rounds, body of trace %s: %.2f MB\n\n", rounds, trace.c_str(), bodyMegabytes);
-        std::printf("%-40s %10s %10s\n", "command", "wall ms", "peak MB");
+        std::printf("%-44s %10s %10s\n", "command", "wall ms", "peak MB");
         for (const auto& step : steps) {
             time[step.name] = median(step.times);
             rss[step.name] = median(step.rss);
-            std::printf("%-40s %10.2f %10.1f\n", step.name.c_str(), time[step.name], rss[step.name]);
+            std::printf("%-44s %10.2f %10.1f\n", step.name.c_str(), time[step.name], rss[step.name]);
         }
         struct Goal {
             const char* what;
@@ -179,24 +183,37 @@ int main(int argc, char** argv) {
             double limit;
         };
         const double rssFloor = rss["quillmar list"] + 3 * bodyMegabytes;
+        const double showJson = time["quillmar trace show --json (cache hit)"];
         const Goal goals[] = {
             {"trace show hit / list", time["quillmar trace show (cache hit)"], time["quillmar list"], "list", 2.5},
             {"trace show --json hit / trace show hit", time["quillmar trace show --json (cache hit)"],
              time["quillmar trace show (cache hit)"], "text view", 1.5},
-            {"version / empty C++ program", time["quillmar version"], time["empty C++ program"], "empty program", 2.0},
+            {"version / empty C++ program", time["quillmar version"], time["empty C++ program"], "empty program", 1.3},
             {"list / (curl + git rev-parse)", time["quillmar list"], time["curl settings request + git rev-parse"],
-             "curl + git", 1.0},
+             "curl + git", 0.85},
             {"RSS trace show fetch / (list + 3 x body)", rss["quillmar trace show (fetch)"], rssFloor,
              "list RSS + 3 x body", 1.0},
             {"RSS trace show hit / (list + 3 x body)", rss["quillmar trace show (cache hit)"], rssFloor,
              "list RSS + 3 x body", 1.0},
             {"RSS trace show --json hit / (list + 3 x body)", rss["quillmar trace show --json (cache hit)"], rssFloor,
              "list RSS + 3 x body", 1.0},
+            {"export perfetto / trace show --json", time["quillmar trace export perfetto (hit)"], showJson,
+             "trace show --json", 1.5},
+            {"export speedscope / trace show --json", time["quillmar trace export speedscope (hit)"], showJson,
+             "trace show --json", 1.5},
+            {"export otlp / trace show --json", time["quillmar trace export otlp (hit)"], showJson,
+             "trace show --json", 1.5},
+            {"RSS export perfetto / (list + 3 x body)", rss["quillmar trace export perfetto (hit)"], rssFloor,
+             "list RSS + 3 x body", 1.0},
+            {"RSS export speedscope / (list + 3 x body)", rss["quillmar trace export speedscope (hit)"], rssFloor,
+             "list RSS + 3 x body", 1.0},
+            {"RSS export otlp / (list + 3 x body)", rss["quillmar trace export otlp (hit)"], rssFloor,
+             "list RSS + 3 x body", 1.0},
         };
         std::printf("\n%-46s %9s %9s %7s %6s\n", "ratio", "value", "floor", "ratio", "goal");
         for (const auto& goal : goals) {
             const double ratio = goal.value / goal.floor;
-            std::printf("%-46s %9.2f %9.2f %7.2f %5s%.1f %s\n", goal.what, goal.value, goal.floor, ratio, "<=",
+            std::printf("%-46s %9.2f %9.2f %7.2f %5s%.2g %s\n", goal.what, goal.value, goal.floor, ratio, "<=",
                         goal.limit, ratio <= goal.limit ? "met" : "NOT MET");
         }
     } catch (const std::exception& error) {

@@ -54,7 +54,10 @@ step error show acme/shop err_8f3a2c/checkout
 step run acme/shop curl -s "$base/shop/checkout.php"
 # The same page in CI: budgets judged after the summary, exit status 13 when one is exceeded.
 step run --budget wall=2s --budget sql=200ms acme/shop curl -s "$base/shop/checkout.php"
+# Sample more checkout requests: the new tracepoint is listed and shown at once.
+step tracepoint create acme/shop 'App\Controller\CheckoutController::submit'
 step tracepoint list acme/shop
+step tracepoint show acme/shop 3200
 
 # Inspect an earlier trace: trace commands work on the repository's or the
 # global default project, so run them from a directory that names acme/shop.

@@ -9,10 +9,14 @@ packages=(
   nlohmann-json3-dev libfmt-dev libutf8proc-dev libjq-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   php-cli bash zsh fish
+  dpkg-dev lintian groff-base mandoc man-db
+  chromium
 )
 
-# Node.js and npm run the MCP client tests; a Node.js from elsewhere
-# (nodesource, for one) already brings npm, which Debian's npm would clash with.
+# Chromium opens the speedscope app on an exported trace, headless, in the
+# export tests. Node.js and npm run the MCP client tests and the export
+# checks; a Node.js from elsewhere (nodesource, for one) already brings npm,
+# which Debian's npm would clash with.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
@@ -37,4 +41,14 @@ if [[ ! -f "$mcp_tests/node_modules/.package-lock.json" ||
       "$mcp_tests/package-lock.json" -nt "$mcp_tests/node_modules/.package-lock.json" ]]; then
   echo "Installing the MCP client SDK for the tests (npm ci)"
   (cd "$mcp_tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+
+# What reads `trace export` files in the tests: the speedscope app and the
+# OpenTelemetry JS protobuf types, at the versions of the lock file. No
+# package there needs its install scripts.
+export_tests="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/export"
+if [[ ! -f "$export_tests/node_modules/.package-lock.json" ||
+      "$export_tests/package-lock.json" -nt "$export_tests/node_modules/.package-lock.json" ]]; then
+  echo "Installing speedscope and the OpenTelemetry types for the export tests (npm ci)"
+  (cd "$export_tests" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
 fi

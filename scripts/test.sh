@@ -4,7 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+started=$SECONDS
+elapsed() { echo "   ($((SECONDS - started)) s so far)"; }
+
 bash scripts/install-deps.sh
+elapsed
 
 jobs=$(nproc)
 
@@ -12,8 +16,16 @@ echo "== build in build/ (Release, -O1)"
 # Light optimisation and no debug info keep the two builds quick on small machines.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" >/dev/null
 ninja -C build -j"$jobs"
-echo "== tests"
-(cd build && ctest --output-on-failure -j"$jobs")
+elapsed
+
+# The normal build's tests spend most of their time waiting (on polls, child
+# processes and the loopback backend), so they run while the sanitizer tree
+# compiles, several at a time; their report follows the sanitizer build.
+echo "== tests (running while build-asan/ builds)"
+tests_log=$(mktemp)
+trap 'rm -f "$tests_log"' EXIT
+(cd build && ctest --output-on-failure -j"$((jobs * 2))" >"$tests_log" 2>&1) &
+tests_pid=$!
 
 echo "== build in build-asan/ (Debug, -O0, AddressSanitizer + UndefinedBehaviorSanitizer)"
 # Only what the tests run is built: the program and the unit tests. The
@@ -22,6 +34,18 @@ echo "== build in build-asan/ (Debug, -O0, AddressSanitizer + UndefinedBehaviorS
 # are built (and so checked) by the normal build above.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMAR_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_DEBUG="-O0" -DQUILLMAR_E2E_TESTS="$PWD/build/tests/e2e_tests" >/dev/null
-ninja -C build-asan -j"$jobs" quillmar unit_tests
+asan_build=0
+ninja -C build-asan -j"$jobs" quillmar unit_tests || asan_build=$?
+elapsed
+
+echo "== tests"
+tests_status=0
+wait "$tests_pid" || tests_status=$?
+cat "$tests_log"
+elapsed
+((tests_status == 0)) || exit "$tests_status"
+((asan_build == 0)) || exit "$asan_build"
+
 echo "== tests under sanitizers"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+elapsed

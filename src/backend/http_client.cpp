@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "backend/curl_loader.h"
+#include "backend/http_abandon.h"
 #include "backend/url.h"
 
 namespace quillmar::backend::http {
@@ -195,6 +196,7 @@ Result<Response> perform(const Request& request) {
         return requestError(request, fmt::format("unsupported protocol scheme \"{}\"", target->scheme));
     }
 
+    if (requestsAbandoned()) return requestError(request, "request abandoned");
     auto api = curlApi();
     if (!api) return requestError(request, api.errorText());
     const CurlApi& curl = **api;
@@ -243,9 +245,16 @@ Result<Response> perform(const Request& request) {
     transfer.set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     transfer.set(CURLOPT_LOW_SPEED_TIME, kStallTimeoutSeconds);
 
+    AbandonableTransfer abandonable;
+    transfer.set(CURLOPT_OPENSOCKETFUNCTION, &AbandonableTransfer::openSocket);
+    transfer.set(CURLOPT_CLOSESOCKETFUNCTION, &AbandonableTransfer::closeSocket);
+    transfer.set(CURLOPT_XFERINFOFUNCTION, &AbandonableTransfer::progress);
+    transfer.set(CURLOPT_NOPROGRESS, 0L);
+
     if (transfer.status() != CURLE_OK) return requestError(request, curl.easyStrerror(transfer.status()));
 
     if (CURLcode code = curl.easyPerform(handle); code != CURLE_OK) {
+        if (requestsAbandoned()) return requestError(request, "request abandoned");
         if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             return requestError(request, fmt::format("the answer is larger than the limit of {}", kMaxResponseText));
         }

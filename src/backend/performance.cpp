@@ -24,6 +24,19 @@ Status wireDecode(const wire::Json& value, performanceDownstreamMetrics& out) {
     return decodeObjectOrEmptyArray(value, out.Layers);
 }
 
+void wireEncode(wire::Writer& writer, const performanceDownstreamMetrics& metrics) {
+    writer.beginObject();
+    for (const auto& [layer, metric] : metrics.Layers) {
+        writer.key(layer);
+        wire::writeValue(writer, metric);
+    }
+    writer.endObject();
+}
+
+wire::Json wireSchema(const performanceDownstreamMetrics*) {
+    return wire::Json{{"type", "object"}, {"additionalProperties", wire::schemaOf<performanceDownstreamMetric>()}};
+}
+
 Status wireDecode(const wire::Json& value, performanceTimeSlots& out) {
     return decodeObjectOrEmptyArray(value, out.Slots);
 }

@@ -10,6 +10,7 @@
 #include "backend/event_records.h"
 #include "backend/observation_records.h"
 #include "wire/codec.h"
+#include "wire/schema.h"
 
 namespace quillmar::backend {
 
@@ -66,6 +67,9 @@ struct performanceDownstreamMetrics {
 };
 
 Status wireDecode(const wire::Json& value, performanceDownstreamMetrics& out);
+// Written as an object, {} when empty.
+void wireEncode(wire::Writer& writer, const performanceDownstreamMetrics& metrics);
+wire::Json wireSchema(const performanceDownstreamMetrics*);
 
 struct performanceTimeSlot {
     int64_t Requests = 0;

@@ -140,6 +140,9 @@ struct Trace {
     // present() tells a trace that carries a span list (even an empty one)
     // from one that does not.
     wire::List<TraceSpan> Spans;
+    // When `run` started the profiled command (RFC 3339): set in the run
+    // history's entries only.
+    std::string RecordedAt;
 };
 
 inline auto wireFields(const Trace*) {
@@ -153,7 +156,8 @@ inline auto wireFields(const Trace*) {
                       field("topSpanIds", &Trace::TopSpanIds),
                       field("topCallNames", &Trace::TopCallNames),
                       field("bottlenecks", &Trace::Bottlenecks),
-                      field("spans", &Trace::Spans, OmitEmpty)};
+                      field("spans", &Trace::Spans, OmitEmpty),
+                      field("recordedAt", &Trace::RecordedAt, OmitEmpty)};
 }
 
 struct TraceCallRelation {

@@ -17,6 +17,7 @@ struct TracepointTime : UtcTime {};
 
 Status wireDecode(const wire::Json& value, TracepointTime& out);
 void wireEncode(wire::Writer& writer, const TracepointTime& value);
+wire::Json wireSchema(const TracepointTime*);  // RFC 3339 text or null
 
 // "active", "invalid", "resolved" or "completed".
 using TracepointStatus = std::string;

@@ -10,6 +10,8 @@ Status wireDecode(const wire::Json& value, TracepointTime& out) {
     return success();
 }
 
+wire::Json wireSchema(const TracepointTime*) { return wire::Json{{"type", {"string", "null"}}}; }
+
 void wireEncode(wire::Writer& writer, const TracepointTime& value) {
     if (value.isZero()) {
         writer.null();

@@ -61,6 +61,16 @@ Flag& Flag::suggests(std::vector<std::string> values) {
     return *this;
 }
 
+Flag& Flag::onlyOnCommandLine() {
+    commandLineOnly = true;
+    return *this;
+}
+
+Flag& Flag::toolsAllow(std::vector<std::string> values) {
+    toolValues = std::move(values);
+    return *this;
+}
+
 Flag& Flag::accepts(std::function<bool(const std::string&)> test, std::string refusedWith) {
     parses = std::move(test);
     refusal = std::move(refusedWith);

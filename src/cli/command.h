@@ -49,6 +49,10 @@ struct Flag {
     ExitStatus refusalStatus = ExitStatus::BadInput;
     bool refusalShowsUsage = false;
     bool valuesEnforced = true;  // false: the values are suggestions (completion, help)
+    // Not offered to MCP tools: the flag writes a file or sends data elsewhere.
+    bool commandLineOnly = false;
+    // The values MCP tools may give, when fewer than `allowed`.
+    std::vector<std::string> toolValues;
     // A string value that must parse (a date) to be accepted.
     std::function<bool(const std::string&)> parses;
 
@@ -60,6 +64,8 @@ struct Flag {
     Flag& refusedWithUsage();
     Flag& accepts(std::function<bool(const std::string&)> test, std::string refusedWith);
     Flag& suggests(std::vector<std::string> values);
+    Flag& onlyOnCommandLine();
+    Flag& toolsAllow(std::vector<std::string> values);
     // Throws the declared refusal unless the current value is accepted.
     void checkValue() const;
 
@@ -134,6 +140,9 @@ public:
     bool disableFlagParsing = false;  // every word is a positional argument
     std::vector<std::vector<std::string>> exclusiveGroups;
     ArgsCompleter completeArgs;
+    // The members of the command's JSON document and their schemas (set by
+    // Declare::json when it names the view's writer).
+    std::function<wire::Json()> documentMembers;
 
     Command() = default;
     Command(std::string use, std::string shortText) : use(std::move(use)), shortText(std::move(shortText)) {}

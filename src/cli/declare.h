@@ -103,6 +103,27 @@ public:
 
     // --json and --jq: the view may be printed as a document.
     void json() { addJsonFlags(command_); }
+    // The same, naming the writer of the view's document, which describes
+    // its members: it writes the document of an empty `Data` (or of each of
+    // `samples`, for a view whose members depend on its data) and keeps the
+    // schema of every member written through JsonDocument's helpers.
+    template <class Data>
+    void json(void (*write)(term::JsonDocument&, const Data&)) {
+        json(write, std::vector<Data>{Data{}});
+    }
+    template <class Data, class Write>
+    void json(Write write) {
+        json(std::move(write), std::vector<Data>{Data{}});
+    }
+    template <class Data, class Write>
+    void json(Write write, std::vector<Data> samples) {
+        addJsonFlags(command_);
+        command_.documentMembers = [write, samples = std::move(samples)] {
+            auto document = term::JsonDocument::describing();
+            for (const Data& sample : samples) write(document, sample);
+            return document.describedMembers();
+        };
+    }
 
     template <class Run>
     void run(Run function) {

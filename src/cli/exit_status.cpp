@@ -17,7 +17,7 @@ const std::vector<ExitStatusMeaning>& exitStatusTable() {
          "that cannot import settings, no projects for the token, agent files that cannot be prepared."},
         {ExitStatus::WriteFailed,
          "Something could not be written or executed: the executable to profile was not found, settings, project "
-         "configuration, agent files or standard output could not be written."},
+         "configuration, agent files, manual pages or standard output could not be written."},
         {ExitStatus::StartFailed, "run: the profiled command could not be started or waited for."},
         {ExitStatus::BackendFailed,
          "The settings are missing or unusable (import them with quillmar import), or a backend request failed "

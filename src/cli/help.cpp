@@ -118,6 +118,48 @@ std::string wrapFlagText(size_t indent, int columns, const std::string& s) {
 
 }  // namespace
 
+const std::vector<EnvironmentVariable>& environmentVariables() {
+    static const std::vector<EnvironmentVariable> variables = {
+        {"QUILLMAR_SETTINGS_DIR", "override the directory used for imported cli settings"},
+        {"QUILLMAR_INIT_API_TOKEN", "cli token used by \"quillmar init\" instead of prompting"},
+        {"QUILLMAR_INIT_PROJECT", "project name used by \"quillmar init\" instead of prompting"},
+        {"QUILLMAR_APIKEY", "project api key used when validating php cli profiling setup"},
+    };
+    return variables;
+}
+
+const std::vector<std::string>& rootExamples() {
+    static const std::vector<std::string> examples = {
+        "quillmar init",
+        "quillmar import <token>",
+        "quillmar project acme/myproject42",
+        "quillmar service acme/myproject42 web",
+        "quillmar observation list acme/myproject42 --service=web --environment=production",
+        "quillmar observation show acme/myproject42 OBSERVATION_ID --service=web --environment=production",
+        "quillmar incident list acme/myproject42 --service=web --environment=production",
+        "quillmar incident show acme/myproject42 INCIDENT_ID",
+        "quillmar transaction acme/myproject42 123",
+        "quillmar error list acme/myproject42",
+        "quillmar error show acme/myproject42 ERROR_ID",
+        "quillmar non-fatal list acme/myproject42",
+        "quillmar non-fatal show acme/myproject42 NON_FATAL_ID",
+        "quillmar slow-sql list acme/myproject42",
+        "quillmar slow-sql show acme/myproject42 SLOW_SQL_ID",
+        "quillmar run acme/myproject42 php my-script.php",
+        "quillmar run acme/myproject42 curl https://example.com/api/v1/users",
+        "quillmar trace show TRACE_ID",
+        "quillmar trace span TRACE_ID SPAN_ID",
+        "quillmar trace call TRACE_ID curl_multi_select",
+        "quillmar tracepoint list acme/myproject42 --service=web --environment=production",
+        "quillmar tracepoint show acme/myproject42 TRACEPOINT_ID",
+        "quillmar tracepoint create acme/myproject42 \"search\" --http-code=404",
+        "quillmar event list acme/myproject42 --service=web --minutes=60",
+        "quillmar event show acme/myproject42 EVENT_ID",
+        "quillmar event create acme/myproject42 release \"Deployed v1.7.5\"",
+    };
+    return examples;
+}
+
 int commandOrder(const Command& command) { return command.helpOrder != 0 ? command.helpOrder : 1000000; }
 
 std::vector<Command*> sortCommands(std::vector<Command*> commands) {
@@ -137,6 +179,10 @@ std::vector<Command*> visibleCommands(const Command& parent) {
 }
 
 std::vector<HelpSection> buildRootHelpSections(Command& root) {
+    return buildRootHelpSections(root, !backend::HasGlobalSettings());
+}
+
+std::vector<HelpSection> buildRootHelpSections(const Command& root, bool gettingStartedFirst) {
     std::vector<Command*> commands = visibleCommands(root);
     for (const auto& child : root.children())
         if (child->isHelpCommand) commands.push_back(child.get());
@@ -145,14 +191,13 @@ std::vector<HelpSection> buildRootHelpSections(Command& root) {
     std::map<HelpGroup, std::vector<Command*>> groups;
     for (Command* command : commands) groups[command->helpGroup].push_back(command);
 
-    const bool hasSettings = backend::HasGlobalSettings();
     std::vector<HelpSection> sections;
     auto add = [&](const char* title, HelpGroup group) {
         if (!groups[group].empty()) sections.push_back({title, groups[group]});
     };
-    if (!hasSettings) add("GETTING STARTED", HelpGroup::GettingStarted);
+    if (gettingStartedFirst) add("GETTING STARTED", HelpGroup::GettingStarted);
     add("CORE COMMANDS", HelpGroup::Core);
-    if (hasSettings) add("GETTING STARTED", HelpGroup::GettingStarted);
+    if (!gettingStartedFirst) add("GETTING STARTED", HelpGroup::GettingStarted);
     add("ADDITIONAL COMMANDS", HelpGroup::Additional);
     return sections;
 }
@@ -207,56 +252,26 @@ std::string flagUsages(const Command& command, int columns) {
 
 std::string formatRootHelp(Command& root, bool colors) {
     HelpWriter w(colors);
-    w.line("Analyze PHP performance with the Quillmar CLI");
+    w.line(kProgramTitle);
     w.line();
     w.heading("USAGE");
-    w.line("  quillmar <command> [<args>...]");
+    w.line(std::string("  ") + kRootUsage);
     w.line();
     for (const auto& section : buildRootHelpSections(root)) w.commandSection(section.title, section.commands);
 
     w.heading("ENVIRONMENT VARIABLES");
-    auto variable = [](std::string name, const char* description) {
+    std::string variables = "These variables can be used in a non-interactive setup:\n\n";
+    for (const auto& variable : environmentVariables()) {
+        std::string name = variable.name;
         name.resize(std::max<size_t>(name.size(), 25), ' ');
-        return name + description + "\n";
-    };
-    w.styledBlock("These variables can be used in a non-interactive setup:\n\n" +
-                  variable("QUILLMAR_SETTINGS_DIR", "override the directory used for imported cli settings") +
-                  variable("QUILLMAR_INIT_API_TOKEN", "cli token used by \"quillmar init\" instead of prompting") +
-                  variable("QUILLMAR_INIT_PROJECT", "project name used by \"quillmar init\" instead of prompting") +
-                  variable("QUILLMAR_APIKEY", "project api key used when validating php cli profiling setup"));
+        variables += name + variable.description + "\n";
+    }
+    w.styledBlock(variables);
     w.line();
 
     w.heading("EXAMPLES");
-    static const char* const examples[] = {
-        "quillmar init",
-        "quillmar import <token>",
-        "quillmar project acme/myproject42",
-        "quillmar service acme/myproject42 web",
-        "quillmar observation list acme/myproject42 --service=web --environment=production",
-        "quillmar observation show acme/myproject42 OBSERVATION_ID --service=web --environment=production",
-        "quillmar incident list acme/myproject42 --service=web --environment=production",
-        "quillmar incident show acme/myproject42 INCIDENT_ID",
-        "quillmar transaction acme/myproject42 123",
-        "quillmar error list acme/myproject42",
-        "quillmar error show acme/myproject42 ERROR_ID",
-        "quillmar non-fatal list acme/myproject42",
-        "quillmar non-fatal show acme/myproject42 NON_FATAL_ID",
-        "quillmar slow-sql list acme/myproject42",
-        "quillmar slow-sql show acme/myproject42 SLOW_SQL_ID",
-        "quillmar run acme/myproject42 php my-script.php",
-        "quillmar run acme/myproject42 curl https://example.com/api/v1/users",
-        "quillmar trace show TRACE_ID",
-        "quillmar trace span TRACE_ID SPAN_ID",
-        "quillmar trace call TRACE_ID curl_multi_select",
-        "quillmar tracepoint list acme/myproject42 --service=web --environment=production",
-        "quillmar tracepoint show acme/myproject42 TRACEPOINT_ID",
-        "quillmar tracepoint create acme/myproject42 \"search\" --http-code=404",
-        "quillmar event list acme/myproject42 --service=web --minutes=60",
-        "quillmar event show acme/myproject42 EVENT_ID",
-        "quillmar event create acme/myproject42 release \"Deployed v1.7.5\"",
-    };
     std::string block;
-    for (const char* example : examples) block += std::string("$ ") + example + "\n";
+    for (const auto& example : rootExamples()) block += "$ " + example + "\n";
     w.styledBlock(block);
     w.line();
     w.footer();

@@ -96,6 +96,15 @@ void writeFlag(wire::Writer& writer, const Flag& flag) {
         writer.key("maximum");
         writer.integer(*flag.maximum);
     }
+    // What the MCP tool of the command offers differently.
+    if (!flag.toolValues.empty()) {
+        writer.key("toolValues");
+        wire::writeValue(writer, flag.toolValues);
+    }
+    if (flag.commandLineOnly) {
+        writer.key("commandLineOnly");
+        writer.boolean(true);
+    }
     writer.endObject();
 }
 

@@ -10,6 +10,7 @@
 #include "cli/help.h"
 #include "cli/help_json.h"
 #include "cli/json_output.h"
+#include "cli/man_page.h"
 #include "cli/output_check.h"
 #include "cli/parser.h"
 #include "commands/registry.h"
@@ -21,6 +22,7 @@ std::string programVersion;
 
 struct HelpOptions {
     std::vector<std::string> words;
+    std::optional<std::string> manDirectory;
 };
 
 // The help of a command, or the whole tree below it as a document.
@@ -34,6 +36,22 @@ private:
     Command& target_;
 };
 
+// The files written, one a line.
+void renderWrittenFiles(term::Output& out, const std::vector<std::string>& files) {
+    for (const auto& file : files) out.line(file);
+}
+
+void writeWrittenFilesJson(term::JsonDocument& document, const std::vector<std::string>& files) {
+    document.member("manPages", files);
+}
+
+ViewPtr writeManPagesView(const Command& top, const std::string& directory) {
+    if (directory.empty()) throw NewUsageError(ExitStatus::BadInput, "--man needs a directory");
+    auto written = writeManPages(top, directory, {programVersion, manPageDate()});
+    if (!written) throw NewCommandError(ExitStatus::WriteFailed, "writing the manual pages failed: " + written.errorText());
+    return makeView(std::move(written.value()), renderWrittenFiles, writeWrittenFilesJson);
+}
+
 Command& addHelpCommand(Command& root) {
     auto help = std::make_unique<Command>("help [command]", "Help about any command");
     help->longText =
@@ -42,6 +60,8 @@ Command& addHelpCommand(Command& root) {
     Declare<HelpOptions> declare(*help);
     declare.words(&HelpOptions::words);
     declare.describedArgument("command", Presence::Variadic);
+    declare.flag(&HelpOptions::manDirectory, "man", 0,
+                 "Write the manual pages of the command and of every command below it into this directory.");
     declare.json();
     Command* top = &root;
     declare.run([top](const HelpOptions& options, Context&) -> ViewPtr {
@@ -51,6 +71,7 @@ Command& addHelpCommand(Command& root) {
             if (!next) break;
             target = next;
         }
+        if (options.manDirectory) return writeManPagesView(*target, *options.manDirectory);
         return std::make_unique<HelpView>(*target);
     });
     return addRootCommand(root, HelpGroup::Additional, 70, std::move(help));

@@ -83,13 +83,13 @@ private:
 };
 
 // Runs the compiled program over the input, which it consumes.
-Result<std::vector<std::string>> collectResults(const JqApi& jq, jq_state* state, jv input) {
+Result<std::vector<std::string>> collectResults(const JqApi& jq, jq_state* state, jv input, JqResults form) {
     jq.start(state, input, 0);
     std::vector<std::string> results;
     for (;;) {
         jv result = jq.next(state);
         if (jq.getKind(result) != JV_KIND_INVALID) {
-            results.push_back(resultText(jq, result));
+            results.push_back(form == JqResults::Json ? compactJson(jq, result) : resultText(jq, result));
             continue;
         }
         if (jq.halted(state)) {
@@ -137,7 +137,7 @@ Status checkJqProgram(std::string_view program) {
     return compileProgram(**api, state, messages, program);
 }
 
-Result<std::vector<std::string>> runJqFilter(std::string_view program, std::string_view document) {
+Result<std::vector<std::string>> runJqFilter(std::string_view program, std::string_view document, JqResults form) {
     Result<const JqApi*> api = jqApi();
     if (!api) return api.error();
     const JqApi& jq = **api;
@@ -154,7 +154,7 @@ Result<std::vector<std::string>> runJqFilter(std::string_view program, std::stri
     if (jq.getKind(input) == JV_KIND_INVALID) {
         return Error{"the document is not valid JSON: " + reportedMessage(jq, input)};
     }
-    return collectResults(jq, state.get(), input);
+    return collectResults(jq, state.get(), input, form);
 }
 
 }  // namespace quillmar::term

@@ -6,7 +6,8 @@
 #include <optional>
 
 #include <libdeflate.h>
-#include <zlib.h>
+
+#include "tracecache/zlib_library.h"
 
 namespace quillmar::tracecache {
 
@@ -16,9 +17,9 @@ namespace {
 // instead of the zlib ones.
 constexpr int kGzipWindowBits = 15 + 16;
 
-Error zlibError(const char* operation, const z_stream& stream, int code) {
+Error zlibError(const ZlibApi& zlib, const char* operation, const z_stream& stream, int code) {
     std::string text = std::string("gzip: ") + operation + ": ";
-    text += stream.msg ? stream.msg : zError(code);
+    text += stream.msg ? stream.msg : zlib.zError(code);
     return Error{text};
 }
 
@@ -26,20 +27,24 @@ Error zlibError(const char* operation, const z_stream& stream, int code) {
 
 Result<std::string> gzipCompress(std::string_view data) {
     if (data.size() > UINT_MAX) return Error{"gzip: body too large"};
+    Result<const ZlibApi*> loaded = loadZlib();
+    if (!loaded) return loaded.error();
+    const ZlibApi& zlib = *loaded.value();
     z_stream stream{};
-    int code = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY);
-    if (code != Z_OK) return zlibError("compress", stream, code);
+    int code = zlib.deflateInit2_(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY,
+                                  ZLIB_VERSION, static_cast<int>(sizeof(z_stream)));
+    if (code != Z_OK) return zlibError(zlib, "compress", stream, code);
 
     // Left uninitialised: only the pages the compressed bytes reach are touched.
-    const uLong bound = deflateBound(&stream, static_cast<uLong>(data.size()));
+    const uLong bound = zlib.deflateBound(&stream, static_cast<uLong>(data.size()));
     std::unique_ptr<char[]> buffer(new char[bound]);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     stream.avail_in = static_cast<uInt>(data.size());
     stream.next_out = reinterpret_cast<Bytef*>(buffer.get());
     stream.avail_out = static_cast<uInt>(bound);
-    code = deflate(&stream, Z_FINISH);
-    deflateEnd(&stream);
-    if (code != Z_STREAM_END) return zlibError("compress", stream, code);
+    code = zlib.deflate(&stream, Z_FINISH);
+    zlib.deflateEnd(&stream);
+    if (code != Z_STREAM_END) return zlibError(zlib, "compress", stream, code);
     return std::string(buffer.get(), stream.total_out);
 }
 
@@ -77,9 +82,12 @@ std::optional<std::string> decompressKnownSize(std::string_view data) {
 }
 
 Result<std::string> decompressStreaming(std::string_view data) {
+    Result<const ZlibApi*> loaded = loadZlib();
+    if (!loaded) return loaded.error();
+    const ZlibApi& zlib = *loaded.value();
     z_stream stream{};
-    int code = inflateInit2(&stream, kGzipWindowBits);
-    if (code != Z_OK) return zlibError("decompress", stream, code);
+    int code = zlib.inflateInit2_(&stream, kGzipWindowBits, ZLIB_VERSION, static_cast<int>(sizeof(z_stream)));
+    if (code != Z_OK) return zlibError(zlib, "decompress", stream, code);
 
     std::string out;
     char buffer[64 * 1024];
@@ -88,16 +96,16 @@ Result<std::string> decompressStreaming(std::string_view data) {
     do {
         stream.next_out = reinterpret_cast<Bytef*>(buffer);
         stream.avail_out = sizeof buffer;
-        code = inflate(&stream, Z_NO_FLUSH);
+        code = zlib.inflate(&stream, Z_NO_FLUSH);
         if (code != Z_OK && code != Z_STREAM_END) {
             Error error = code == Z_BUF_ERROR ? Error{"gzip: decompress: unexpected end of data"}
-                                              : zlibError("decompress", stream, code);
-            inflateEnd(&stream);
+                                              : zlibError(zlib, "decompress", stream, code);
+            zlib.inflateEnd(&stream);
             return error;
         }
         out.append(buffer, sizeof buffer - stream.avail_out);
     } while (code != Z_STREAM_END);
-    inflateEnd(&stream);
+    zlib.inflateEnd(&stream);
     return out;
 }
 

@@ -82,6 +82,21 @@ Status writeFileAtomic(const std::string& path, const std::string& content, mode
     return success();
 }
 
+Status makeDirectories(const std::string& directory) {
+    std::string clean = cleanPath(directory);
+    size_t next = clean[0] == '/' ? 1 : 0;
+    while (next <= clean.size()) {
+        size_t slash = clean.find('/', next);
+        if (slash == std::string::npos) slash = clean.size();
+        std::string prefix = clean.substr(0, slash);
+        // An existing file in the way is reported by the next step (ENOTDIR).
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
+            return Error{"mkdir " + prefix + ": " + std::strerror(errno)};
+        next = slash + 1;
+    }
+    return success();
+}
+
 std::string parentDirectory(const std::string& path) {
     std::string clean = cleanPath(path);
     auto slash = clean.rfind('/');

@@ -14,6 +14,10 @@ bool pathExists(const std::string& path);
 // `mode`; an existing file keeps its mode.
 Status writeFileAtomic(const std::string& path, const std::string& content, mode_t mode);
 
+// Creates the directory and every missing one above it (mode 0755 before the
+// umask), like mkdir -p.
+Status makeDirectories(const std::string& directory);
+
 std::string parentDirectory(const std::string& path);
 // Clean path form: no trailing separator, no "." or ".." elements.
 std::string cleanPath(const std::string& path);

@@ -1,5 +1,5 @@
 #pragma once
-// Libraries loaded with dlopen on first use (libcurl, libjq, libcrypto,
+// Libraries loaded with dlopen on first use (libcurl, libjq, libcrypto, zlib,
 // SQLite): opening one, and resolving its entry points into a table of
 // function pointers.
 #include <dlfcn.h>

@@ -26,4 +26,10 @@ void encodeDeliveredTimeMember(Writer& writer, std::string_view key, const Deliv
     writer.string(time);
 }
 
+Json wireSchema(const DeliveredTime*) { return Json{{"type", Json::array({"string", "null"})}}; }
+
+void wireDescribeBeside(Json& properties, std::string_view key, const DeliveredTime*) {
+    properties[std::string(key) + "Text"] = Json{{"type", "string"}};
+}
+
 }  // namespace quillmar::wire

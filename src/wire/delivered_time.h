@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "wire/json.h"
 #include "wire/writer.h"
 
 namespace quillmar::wire {
@@ -34,5 +35,10 @@ template <std::same_as<DeliveredTime> T>
 void wireEncodeMember(Writer& writer, std::string_view key, const T& time) {
     encodeDeliveredTimeMember(writer, key, time);
 }
+
+// The schemas of both: the time, RFC 3339 text or null, and `<key>Text`
+// beside it.
+Json wireSchema(const DeliveredTime*);
+void wireDescribeBeside(Json& properties, std::string_view key, const DeliveredTime*);
 
 }  // namespace quillmar::wire

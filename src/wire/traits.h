@@ -48,6 +48,16 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
+// The type an optional holds, or the type itself.
+template <class T>
+struct UnwrapOptional {
+    using type = T;
+};
+template <class T>
+struct UnwrapOptional<std::optional<T>> {
+    using type = T;
+};
+
 template <class T>
 struct IsList : std::false_type {};
 template <class T>

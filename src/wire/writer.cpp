@@ -135,6 +135,18 @@ void Writer::endContainer(char bracket) {
     entryCounts_.pop_back();
     if (hadEntries && indent_ == Indent::TwoBlanks) newLine(entryCounts_.size());
     out_ += bracket;
+    if (sink_ && out_.size() >= threshold_) flush();
+}
+
+void Writer::streamTo(std::function<void(std::string_view)> sink, size_t threshold) {
+    sink_ = std::move(sink);
+    threshold_ = threshold;
+}
+
+void Writer::flush() {
+    if (!sink_ || out_.empty()) return;
+    sink_(out_);
+    out_.clear();
 }
 
 void Writer::beginObject() { beginContainer('{'); }

@@ -1,6 +1,7 @@
 #pragma once
 // The JSON text writer used for everything the program writes as JSON.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,12 @@ public:
     const std::string& text() const { return out_; }
     std::string take() { return std::move(out_); }
 
+    // Hands the text to `sink` in pieces: whenever a container closes with at
+    // least `threshold` bytes pending, and at flush(). A large document then
+    // streams out instead of being held whole.
+    void streamTo(std::function<void(std::string_view)> sink, size_t threshold = 64 * 1024);
+    void flush();
+
 private:
     void beforeValue();
     void beginContainer(char bracket);
@@ -64,6 +71,8 @@ private:
     Escaping escaping_;
     std::vector<size_t> entryCounts_;  // per open object or array
     bool afterKey_ = false;
+    std::function<void(std::string_view)> sink_;
+    size_t threshold_ = 0;
 };
 
 }  // namespace quillmar::wire

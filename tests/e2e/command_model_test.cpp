@@ -3,12 +3,12 @@
 // the tool schemas of the MCP server.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 
+#include "follow_up_walk.h"
 #include "json_checks.h"
 #include "loopback_server.h"
 #include "mcp_session.h"
@@ -72,7 +72,7 @@ TEST(CommandModel, ToolSchemasAreTheCommandDeclarations) {
     size_t compared = 0;
     for (const auto& tool : tools) {
         const std::string name = tool["name"];
-        if (name == "run_url") continue;
+        if (name == "run_url" || name == "jq") continue;  // not commands of their own
         std::string path = "quillmar " + name;
         std::replace(path.begin(), path.end(), '_', ' ');
         const auto command = std::find_if(help["commands"].begin(), help["commands"].end(),
@@ -95,11 +95,13 @@ TEST(CommandModel, ToolSchemasAreTheCommandDeclarations) {
         }
         for (const auto& flag : (*command)["flags"]) {
             const std::string flagName = flag["name"];
-            if (flagName == "help" || flagName == "json" || flagName == "jq" || flag["type"] == "stringArray") continue;
+            if (flagName == "help" || flagName == "json" || flagName == "jq" || flag["type"] == "stringArray" ||
+                flag.value("commandLineOnly", false))
+                continue;
             const std::string type = flag["type"];
             ordered_json schema = {{"type", type == "bool" ? "boolean" : type == "int" ? "integer" : "string"}};
             if (!(type == "string" && flag["default"] == "")) schema["default"] = flag["default"];
-            if (flag.contains("values")) schema["enum"] = flag["values"];
+            if (flag.contains("values")) schema["enum"] = flag.value("toolValues", flag["values"]);
             if (flag.contains("minimum")) schema["minimum"] = flag["minimum"];
             if (flag.contains("maximum")) schema["maximum"] = flag["maximum"];
             properties[flagName] = schema;
@@ -126,31 +128,21 @@ TEST(CommandModel, EveryFollowUpOfEveryViewRuns) {
     e2e::TestEnv env;
     env.writeSettings(server.baseUrl(), nlohmann::json::object(), "acme/shop");
 
-    std::deque<std::vector<std::string>> pending = {
-        {"list"}, {"project"}, {"service", "web"}, {"error", "list", "--status=all"}, {"non-fatal", "list"},
-        {"slow-sql", "list"}, {"incident", "list", "--status=all"}, {"observation", "list", "--status=all"},
-        {"event", "list"}, {"tracepoint", "list"},
-    };
-    std::set<std::vector<std::string>> seen(pending.begin(), pending.end());
-    size_t ran = 0;
-    while (!pending.empty() && ran < 120) {
-        std::vector<std::string> words = pending.front();
-        pending.pop_front();
-        words.insert(std::find(words.begin(), words.end(), "--"), "--json");
-        const e2e::RunResult result = env.run(words);
-        ++ran;
-        std::string line;
-        for (const auto& word : words) line += word + " ";
-        EXPECT_EQ(result.status, 0) << line << "\n" << result.err;
-        const ordered_json document = ordered_json::parse(result.out, nullptr, false);
-        if (result.status != 0 || !document.is_object()) continue;
-        if (!document.contains("followUps")) continue;
-        for (const auto& followUp : document["followUps"]) {
-            ASSERT_GE(followUp.size(), 2u) << line;
-            EXPECT_EQ(followUp[0], "quillmar") << line;
-            std::vector<std::string> next(followUp.begin() + 1, followUp.end());
-            if (seen.insert(next).second) pending.push_back(next);
+    const auto visited = e2e::walkFollowUps(env,
+                                            {{"list"}, {"project"}, {"service", "web"}, {"error", "list", "--status=all"},
+                                             {"non-fatal", "list"}, {"slow-sql", "list"},
+                                             {"incident", "list", "--status=all"},
+                                             {"observation", "list", "--status=all"}, {"event", "list"},
+                                             {"tracepoint", "list"}},
+                                            120);
+    for (const auto& view : visited) {
+        EXPECT_EQ(view.result.status, 0) << e2e::commandLine(view.words) << "\n" << view.result.err;
+        if (!view.document.is_object() || !view.document.contains("followUps")) continue;
+        for (const auto& followUp : view.document["followUps"]) {
+            ASSERT_GE(followUp.size(), 2u) << e2e::commandLine(view.words);
+            EXPECT_EQ(followUp[0], "quillmar") << e2e::commandLine(view.words);
         }
     }
+    const size_t ran = visited.size();
     EXPECT_GE(ran, 20u);
 }

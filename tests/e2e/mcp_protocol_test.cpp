@@ -70,7 +70,8 @@ TEST(McpProtocol, RefusesAMessageOverTenMegabytesAndReadsOn) {
 TEST(McpProtocol, OffersTheNewestProtocolVersionUnlessTheClientAsksForAnotherItSpeaks) {
     e2e::TestEnv env;
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"2025-06-18", "2025-06-18"}, {"2025-03-26", "2025-03-26"}, {"2025-11-25", "2025-06-18"}, {"2024-11-05", "2025-06-18"}};
+        {"2025-11-25", "2025-11-25"}, {"2025-06-18", "2025-06-18"}, {"2025-03-26", "2025-03-26"},
+        {"2024-11-05", "2025-11-25"}, {"2026-07-28", "2025-11-25"}};
     std::string input;
     for (size_t i = 0; i < cases.size(); ++i)
         input += mcp_session::requestLine(static_cast<int>(i), "initialize", {{"protocolVersion", cases[i].first}});

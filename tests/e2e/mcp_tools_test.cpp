@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "json_checks.h"
+#include "loopback_server.h"
 #include "mcp_session.h"
 #include "run_fixture.h"
+#include "sandbox.h"
 #include "trace_fixture.h"
 
 using mcp_session::ordered_json;
@@ -42,6 +46,7 @@ TEST(McpTools, EveryDataCommandIsAToolWithASchemaFromItsFlagsAndArguments) {
     std::set<std::string> expected = dataToolNames(env);
     EXPECT_GE(expected.size(), 25u);
     expected.insert("run_url");
+    expected.insert("jq");
     std::set<std::string> offered;
     for (const auto& tool : tools) {
         const std::string name = tool["name"];
@@ -69,8 +74,11 @@ TEST(McpTools, EveryDataCommandIsAToolWithASchemaFromItsFlagsAndArguments) {
     EXPECT_EQ(errorShow["required"], ordered_json::parse(R"(["error_id"])"));
     EXPECT_EQ(errorShow["properties"].begin().key(), "project");
     for (const auto& t : tools)
-        for (const char* hidden : {"json", "jq", "help", "output", "format"})
+        for (const char* hidden : {"json", "jq", "help", "output", "format"}) {
+            // trace_export's format chooses the document, not how it is printed.
+            if (t["name"] == "trace_export" && std::string(hidden) == "format") continue;
             EXPECT_FALSE(t["inputSchema"]["properties"].contains(hidden)) << t["name"] << " " << hidden;
+        }
     EXPECT_EQ(tool("run_url")["required"], ordered_json::parse(R"(["url"])"));
 }
 
@@ -146,6 +154,10 @@ TEST(McpTools, RunUrlProfilesAnHttpAddressWithCurlAndNothingElse) {
     input += mcp_session::callLine(3, "run_url", {{"url", "-o/tmp/x"}});
     input += mcp_session::callLine(4, "run_url", {{"url", s.pageURL() + " -o x"}});
     input += mcp_session::callLine(5, "run_url", {{"url", s.pageURL()}, {"project", "sh"}});
+    // run's flags that need no terminal.
+    input += mcp_session::callLine(6, "run_url", {{"url", s.pageURL()}, {"repeat", 2}, {"budget", {"wall=10s", "sql=1s"}}});
+    input += mcp_session::callLine(7, "run_url", {{"url", s.pageURL()}, {"budget", "wall=10s"}});
+    input += mcp_session::callLine(8, "run_url", {{"url", s.pageURL()}, {"output", true}});
     auto session = mcp_session::serve(s.env, input);
     EXPECT_EQ(session.run.status, 0);
 
@@ -159,6 +171,70 @@ TEST(McpTools, RunUrlProfilesAnHttpAddressWithCurlAndNothingElse) {
                   "Argument \"url\" must be an http or https address, such as https://example.com/path.");
     }
     EXPECT_EQ(session.result(5)["content"][0]["text"], "Your profiling settings do not contain a project with name 'sh'.");
-    EXPECT_EQ(s.hashRequests(), 1u);
+    const ordered_json judged = session.result(6)["structuredContent"];
+    EXPECT_EQ(judged["repeat"]["runs"], 2) << judged.dump();
+    EXPECT_EQ(judged["budgets"].size(), 2u);
+    EXPECT_EQ(judged["budgetsPassed"], true);
+    EXPECT_EQ(session.result(7)["content"][0]["text"], "Argument \"budget\" must be a list of strings.");
+    EXPECT_EQ(session.result(8)["content"][0]["text"], "Unknown argument \"output\".");
+    EXPECT_EQ(s.hashRequests(), 3u);
     EXPECT_FALSE(std::filesystem::exists(s.bin + "/sh.ran"));
+}
+
+// Against the sandbox's story, followed from its lists through the follow-up
+// commands of every document: each document (the structuredContent of the
+// same call) fits the output schema of its tool, which describes every member
+// of it.
+TEST(McpTools, EveryDocumentOfTheSandboxStoryFitsTheOutputSchemaOfItsTool) {
+    quillmar::sandbox::LoopbackServer server;
+    quillmar::sandbox::Sandbox sandbox(server.server(), {"test-token", server.baseUrl(), 1760003460});
+    server.start();
+    e2e::TestEnv env;
+    env.writeSettings(server.baseUrl(), nlohmann::json::object(), "acme/shop");
+
+    const ordered_json tools = mcp_session::serve(env, mcp_session::requestLine(1, "tools/list")).result(1)["tools"];
+    ordered_json schemas = ordered_json::object();
+    for (const auto& tool : tools) schemas[tool["name"].get<std::string>()] = tool["outputSchema"];
+    auto toolOf = [&](const std::vector<std::string>& words) {
+        std::string name, found;
+        for (const auto& word : words) {
+            name += (name.empty() ? "" : "_") + word;
+            if (schemas.contains(name)) found = name;
+        }
+        return found;
+    };
+
+    std::deque<std::vector<std::string>> pending = {
+        {"list"}, {"version"}, {"project"}, {"service", "web"}, {"error", "list", "--status=all"},
+        {"non-fatal", "list"}, {"slow-sql", "list"}, {"incident", "list", "--status=all"},
+        {"observation", "list", "--status=all"}, {"event", "list"}, {"tracepoint", "list"}, {"trace", "show", "nope"},
+    };
+    std::set<std::vector<std::string>> seen(pending.begin(), pending.end());
+    std::map<std::string, int> perTool;
+    ordered_json documents = ordered_json::array();
+    while (!pending.empty() && documents.size() < 60) {
+        std::vector<std::string> words = pending.front();
+        pending.pop_front();
+        const std::string tool = toolOf(words);
+        if (tool.empty() || perTool[tool] >= 2) continue;
+        ++perTool[tool];
+        words.insert(std::find(words.begin(), words.end(), "--"), "--json");
+        const e2e::RunResult result = env.run(words);
+        // A failure's document is the error object on standard error.
+        const ordered_json document = ordered_json::parse(result.status == 0 ? result.out : result.err, nullptr, false);
+        ASSERT_TRUE(document.is_object()) << result.out << result.err;
+        documents.push_back({{"tool", tool}, {"document", document}});
+        if (!document.contains("followUps")) continue;
+        for (const auto& followUp : document["followUps"]) {
+            std::vector<std::string> next(followUp.begin() + 1, followUp.end());
+            if (seen.insert(next).second) pending.push_back(next);
+        }
+    }
+    EXPECT_GE(perTool.size(), 18u);
+
+    const std::string checks = env.root + "/checks.json";
+    env.writeFile(checks, ordered_json{{"schemas", schemas}, {"documents", documents}}.dump());
+    auto node = env.runProgramIn(env.workDir, {"node", e2e::sourceDir() + "/tests/mcp/check_documents.mjs", checks});
+    ASSERT_EQ(node.status, 0) << node.err;
+    EXPECT_EQ(ordered_json::parse(node.out, nullptr, false), ordered_json::array()) << node.out;
 }

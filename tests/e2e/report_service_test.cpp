@@ -196,10 +196,10 @@ TEST(ServiceReport, JsonHoldsEveryFigureOfTheSections) {
         "total": {"requests": 1503, "error_rate": 33.333, "average": 80.5, "response_time": 310,
                   "downstream": {"http": {"average": 2}, "sql": {"average": 1234}}},
         "by_time": {
-            "2024-05-01 10:00": {"requests": 0, "errors": 0, "failureRatePercent": 0, "average": 0, "percentile_95p": 0,
-                                 "downstream": {"http": {"average": 0}}},
-            "2024-05-01 10:05": {"requests": 3, "errors": 1, "failureRatePercent": 33.33, "average": 1234, "percentile_95p": 2000,
-                                 "downstream": {"grpc": {"average": 7}, "sql": {"average": 1}}}},
+            "2024-05-01 10:00": {"requests": 0, "errors": 0, "percentile_95p": 0, "average": 0,
+                                 "downstream": {"http": {"average": 0}}, "failureRatePercent": 0},
+            "2024-05-01 10:05": {"requests": 3, "errors": 1, "percentile_95p": 2000, "average": 1234,
+                                 "downstream": {"grpc": {"average": 7}, "sql": {"average": 1}}, "failureRatePercent": 33.33}},
         "by_transactions": [
             {"id": 1204567, "name": "POST /checkout", "requests": 1500, "response_time_average": 842.4,
              "response_time_slowest": 1536, "memory": 1536, "impact": 100},

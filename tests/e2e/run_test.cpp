@@ -97,6 +97,13 @@ TEST(RunCommand, ProfilesCurlEndToEndAndRecordsTheRun) {
     auto show = s.env.run({"trace", "show", "tr1"});
     EXPECT_EQ(show.status, 0) << show.err;
     EXPECT_TRUE(s.backend.requestsTo("/apps/api/acme/shop/cli-traces/tr1").empty());
+
+    // The entry keeps when the profiled command started, where an OTLP
+    // export of the trace then starts.
+    const std::string recordedAt = history["acme/shop"][0].value("recordedAt", "");
+    EXPECT_EQ(recordedAt.size(), std::string("2026-05-01T12:00:00.250000Z").size()) << recordedAt;
+    auto otlp = nlohmann::json::parse(s.env.run({"trace", "export", "--format", "otlp", "tr1"}).out, nullptr, false);
+    EXPECT_EQ(otlp["resourceSpans"][0]["resource"]["attributes"][2]["value"]["stringValue"], "recorded");
 }
 
 TEST(RunCommand, TwoTracesAreBothRenderedAndPrependedSecondFirst) {

@@ -4,6 +4,7 @@
 // here depends on the wall clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -235,6 +236,39 @@ TEST_F(SandboxStory, EachProfilingRunGetsATraceOfItsOwn) {
         ASSERT_TRUE(trace.ok()) << id << ": " << trace.errorText();
         EXPECT_EQ(trace->Id, id);
         EXPECT_TRUE(FetchTraceCall(settings_, shop_, id, trace->TopCallNames.front()).ok());
+    }
+}
+
+// Every sample trace, and a profiling run's scaled copy: a call's children
+// name it among their parents with the same figures, own times are never
+// negative and add up to the wall time, which the root span lasts.
+TEST(SandboxTraces, CallGraphsAgreeBothWaysAndAddUpToTheWallTime) {
+    std::vector<SampleTrace> traces = sampleTraces();
+    traces.push_back(checkoutTraceAs("0123456789ab", 795));
+    for (const auto& trace : traces) {
+        const int64_t wallMs = trace.summary["wallTime"];
+        int64_t ownMs = 0;
+        for (const auto& [name, call] : trace.calls) {
+            EXPECT_GE(call["self_time_ms"].get<int64_t>(), 0) << trace.id << " " << name;
+            ownMs += call["self_time_ms"].get<int64_t>();
+            for (const auto& child : call["children"]) {
+                ASSERT_TRUE(trace.calls.count(child["name"])) << trace.id << " " << name << " -> " << child["name"];
+                const auto& parents = trace.calls.at(child["name"])["parents"];
+                auto asParent = child;
+                asParent["name"] = name;
+                EXPECT_NE(std::find(parents.begin(), parents.end(), asParent), parents.end())
+                    << trace.id << " " << name << " -> " << child["name"];
+            }
+        }
+        if (!trace.calls.empty()) {
+            EXPECT_EQ(ownMs, wallMs) << trace.id;
+        }
+        int64_t longest = 0;
+        for (const auto& span : trace.spans) {
+            EXPECT_GE(span["self_time_us"].get<int64_t>(), 0) << trace.id << " " << span["id"];
+            longest = std::max(longest, span["duration_us"].get<int64_t>());
+        }
+        EXPECT_EQ(longest, wallMs * 1000) << trace.id;
     }
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "backend/http_client.h"
 #include "loopback_server.h"
+#include "util/files.h"
+#include "world_state.h"
 
 using namespace quillmar::backend;
 
@@ -55,6 +58,28 @@ TEST_F(SandboxTest, SettingsRequestWithAnotherTokenIsRefused) {
         EXPECT_EQ(response->status, 401) << authorization;
         EXPECT_EQ(response->body, "{\"error\":\"Invalid token\"}");
     }
+}
+
+// A state file that is not the sandbox's own is refused with the reason, never
+// half read; a missing one is an empty world.
+TEST(SandboxState, OnlyItsOwnStateFileIsRead) {
+    const std::string path = ::testing::TempDir() + "sandbox-state-test-" + std::to_string(::getpid()) + ".json";
+    std::string error;
+    std::remove(path.c_str());
+    auto missing = WorldState::open(path, error);
+    ASSERT_TRUE(missing.has_value()) << error;
+    EXPECT_TRUE(missing->tracepoints("acme/shop").empty());
+
+    for (const char* text : {"", "{", "[]", "{\"tracepoints\":[],\"events\":[{\"id\":\"x\"}]}",
+                             "{\"tracepoints\":[{\"id\":3200,\"project\":\"acme/shop\",\"transaction_id\":311,"
+                             "\"environment\":\"production\",\"duration_minutes\":60,\"enable_callgraph\":false,"
+                             "\"created_at\":\"yesterday\"}],\"events\":[]}"}) {
+        ASSERT_TRUE(writeFileAtomic(path, text, 0600).ok());
+        error.clear();
+        EXPECT_FALSE(WorldState::open(path, error).has_value()) << text;
+        EXPECT_EQ(error, "not a sandbox state file") << text;
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "wire/codec.h"
+#include "wire/schema.h"
 #include "wire/skipped_member.h"
 
 namespace quillmar {
@@ -310,6 +311,31 @@ TEST(WireCodecTest, TypesCanDeclareTheirOwnWireForm) {
     Result<Stamped> broken = wire::decode<Stamped>(R"({"created_at":"yesterday"})");
     ASSERT_FALSE(broken.ok());
     EXPECT_EQ(broken.errorText(), R"(json: field "created_at": not a time stamp)");
+}
+
+struct Delivered {
+    wire::DeliveredTime at;
+    std::optional<wire::DeliveredTime> ended;
+};
+
+inline auto wireFields(const Delivered*) {
+    using namespace wire;
+    return std::tuple{field("at", &Delivered::at), field("ended", &Delivered::ended, OmitAbsent)};
+}
+
+// A delivered time is written as RFC 3339 or, when it is not a time, as null
+// with its text beside it; the schema names that member too, never required.
+TEST(WireCodecTest, DeliveredTimesAreWrittenAsTimesAndDescribedWithTheirText) {
+    Result<Delivered> sent = wire::decode<Delivered>(R"({"at":"2024-05-01 12:00:00","ended":"soon"})");
+    ASSERT_TRUE(sent.ok()) << sent.errorText();
+    EXPECT_EQ(wire::encode(*sent), R"({"at":"2024-05-01T12:00:00Z","ended":null,"endedText":"soon"})");
+    EXPECT_EQ(wire::encode(Delivered{}), R"({"at":null})");
+
+    const wire::Json schema = wire::schemaOf<Delivered>();
+    EXPECT_EQ(schema["properties"], wire::Json::parse(R"({
+        "at": {"type": ["string", "null"]}, "atText": {"type": "string"},
+        "ended": {"type": ["string", "null"]}, "endedText": {"type": "string"}})"));
+    EXPECT_EQ(schema["required"], wire::Json::parse(R"(["at"])"));
 }
 
 TEST(WireCodecTest, MalformedDocumentsAreErrors) {

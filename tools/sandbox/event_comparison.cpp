@@ -16,27 +16,23 @@ using nlohmann::json;
 
 constexpr int64_t kWindowMinutes = kComparisonWindow / kMinute;
 
+
 double percentChange(double before, double after) { return before > 0 ? (after - before) / before * 100 : 0; }
 
 struct Window {
     double p95 = 0, average = 0, php = 0, perMinute = 0, failureRate = 0;
 };
 
-Window windowOf(const Metrics& metrics) {
+Window windowOf(const Metrics& metrics, int64_t minutes) {
     double layers = 0;
     for (const auto& [layer, ms] : metrics.total.layers) layers += ms;
     return {metrics.total.percentile95pMs, metrics.total.averageMs, metrics.total.averageMs - layers,
-            static_cast<double>(metrics.total.requests) / kWindowMinutes, metrics.failureRate()};
+            static_cast<double>(metrics.total.requests) / static_cast<double>(minutes), metrics.failureRate()};
 }
 
-// Before the release checkout was faster and failed less.
-Window before(const Window& after) {
-    return {after.p95 / 1.31, after.average / 1.19, after.php / 1.23, after.perMinute * 1.02, 0.4};
-}
-
-json windowJson(const Window& window, std::time_t start) {
+json windowJson(const Window& window, std::time_t start, std::time_t end) {
     return {{"start", formatMinute(start)},
-            {"end", formatMinute(start + kComparisonWindow)},
+            {"end", formatMinute(end)},
             {"percentile_95p_ms", window.p95},
             {"average_ms", window.average},
             {"php_ms", window.php},
@@ -44,40 +40,42 @@ json windowJson(const Window& window, std::time_t start) {
             {"failure_rate", window.failureRate}};
 }
 
-// Factor of the after window over the before window, per transaction; 0: new.
-json transactions(std::time_t end, std::initializer_list<std::pair<int64_t, double>> changes) {
+// The web transactions whose 95th percentile rose (`degraded`) or fell by
+// more than a tenth over the release, or that are new.
+json transactions(std::time_t at, std::time_t now, bool degraded) {
     json result = json::array();
-    for (const auto& [id, factor] : changes) {
-        const SampleTransaction& transaction = *findShopTransaction(id);
-        const Metrics metrics = transactionMetrics(transaction, end, kWindowMinutes);
-        const bool isNew = factor == 0;
-        const double p95 = metrics.total.percentile95pMs;
-        result.push_back({{"id", id},
+    for (const auto& transaction : shopTransactions()) {
+        if (std::string(transaction.service) != "web") continue;
+        const Metrics before = transactionMetrics(transaction, at, kWindowMinutes, now);
+        const Metrics after = transactionMetrics(transaction, at + kComparisonWindow, kWindowMinutes, now);
+        const bool isNew = before.total.requests == 0;
+        const double p95 = after.total.percentile95pMs, previous = before.total.percentile95pMs;
+        const double change = isNew ? 0 : percentChange(previous, p95);
+        if (degraded ? !(isNew || change > 10) : (isNew || change > -10)) continue;
+        result.push_back({{"id", transaction.id},
                           {"name", transaction.name},
                           {"identifier", transaction.identifier},
-                          {"previousWorstResponse", isNew ? 0 : p95 / factor},
+                          {"previousWorstResponse", previous},
                           {"worstResponse", p95},
-                          {"worstResponseChange", isNew ? 0 : percentChange(p95 / factor, p95)},
-                          {"averageResponse", metrics.total.averageMs},
-                          {"averageResponseChange", isNew ? 0 : percentChange(metrics.total.averageMs / factor,
-                                                                              metrics.total.averageMs)},
-                          {"requests", metrics.total.requests},
-                          {"requestsPerMinute", static_cast<double>(metrics.total.requests) / kWindowMinutes},
+                          {"worstResponseChange", change},
+                          {"averageResponse", after.total.averageMs},
+                          {"averageResponseChange", isNew ? 0 : percentChange(before.total.averageMs, after.total.averageMs)},
+                          {"requests", after.total.requests},
+                          {"requestsPerMinute", static_cast<double>(after.total.requests) / kWindowMinutes},
                           {"impact", transaction.impact},
                           {"new", isNew}});
     }
     return result;
 }
 
-json layers(const Metrics& metrics) {
-    static const std::map<std::string, double> growth = {{"sql", 1.45}, {"http", 1.2}, {"redis", 0.93}};
+json layers(const Metrics& before, const Metrics& after) {
     json result = json::array();
-    for (const auto& [layer, ms] : metrics.total.layers) {
-        const double factor = growth.count(layer) ? growth.at(layer) : 1.0;
+    for (const auto& [layer, ms] : after.total.layers) {
+        const auto previous = before.total.layers.find(layer);
         result.push_back({{"type", layer},
                           {"currentValue", ms},
-                          {"previousValue", ms / factor},
-                          {"impactPercent", ms / metrics.total.averageMs * 100}});
+                          {"previousValue", previous == before.total.layers.end() ? 0.0 : previous->second},
+                          {"impactPercent", ms / after.total.averageMs * 100}});
     }
     return result;
 }
@@ -119,30 +117,36 @@ void issuesAfter(const std::string& service, std::time_t now, json& errors, json
 json eventComparison(const std::string& status, const std::string& service, std::time_t at, std::time_t now) {
     const bool latestRelease = at == now - kWebReleaseAgo;
     json result = {{"status", status}};
-    if (status == "unavailable") {
+    // The after window of an event this recent holds no full minute yet.
+    const std::time_t afterEnd = std::min(at + kComparisonWindow, now);
+    const int64_t afterMinutes = (afterEnd - at) / kMinute;
+    if (status == "unavailable" || afterMinutes < 1) {
         result["before"] = nullptr;
         result["after"] = nullptr;
         return result;
     }
     // Markers apply to every service; their figures are the web service's.
     const std::string measured = service == "__all" ? "web" : service;
-    const std::time_t afterEnd = std::min(at + kComparisonWindow, now);
-    const Metrics after = serviceMetrics(measured, afterEnd, kWindowMinutes);
-    const Window afterWindow = windowOf(after);
-    // Only the latest release changed anything; a marker's after window is
-    // still open.
-    Window beforeWindow = afterWindow;
-    beforeWindow.perMinute *= 0.98;
-    if (latestRelease) beforeWindow = before(afterWindow);
-    result["before"] = windowJson(beforeWindow, at - kComparisonWindow);
-    result["after"] = windowJson(afterWindow, at);
+    const Metrics before = serviceMetrics(measured, at, kWindowMinutes, now);
+    const Metrics after = serviceMetrics(measured, afterEnd, afterMinutes, now);
+    result["before"] = windowJson(windowOf(before, kWindowMinutes), at - kComparisonWindow, at);
+    result["after"] = windowJson(windowOf(after, afterMinutes), at, afterEnd);
     if (!latestRelease) return result;  // the shop kept no analysis of older events
+
+    // The worker's figures over the same windows: the release did not touch it.
+    const Metrics workerBefore = serviceMetrics("worker", at, kWindowMinutes, now);
+    const Metrics workerAfter = serviceMetrics("worker", afterEnd, afterMinutes, now);
+    const double workerErrorsBefore = static_cast<double>(workerBefore.total.errors);
     result["related_services"] = {
-        {"worker", {{"responseTimeChange", 0.042}, {"requestsChange", -0.013}, {"errorsChange", 0.2},
-                    {"memoryChange", 0.08}}}};
-    result["degraded_transactions"] = transactions(afterEnd, {{311, 1.31}, {355, 0}});
-    result["improved_transactions"] = transactions(afterEnd, {{126, 0.84}});
-    result["downstream_layers"] = layers(after);
+        {"worker",
+         {{"responseTimeChange", percentChange(workerBefore.total.percentile95pMs, workerAfter.total.percentile95pMs) / 100},
+          {"requestsChange", percentChange(static_cast<double>(workerBefore.total.requests),
+                                           static_cast<double>(workerAfter.total.requests)) / 100},
+          {"errorsChange", percentChange(workerErrorsBefore, static_cast<double>(workerAfter.total.errors)) / 100},
+          {"memoryChange", 0.0}}}};
+    result["degraded_transactions"] = transactions(at, now, true);
+    result["improved_transactions"] = transactions(at, now, false);
+    result["downstream_layers"] = layers(before, after);
     issuesAfter(measured, now, result["errors"], result["slow_sql"]);
     return result;
 }

@@ -16,7 +16,7 @@ namespace quillmar::sandbox {
 
 namespace {
 
-constexpr int kIncidentPageSize = 10;
+constexpr int kIncidentPageSize = 20;
 
 struct SampleIncident {
     int id;
@@ -114,7 +114,9 @@ void listIncidents(const SandboxContext& context, const httplib::Request& reques
     const int total = static_cast<int>(matching.size());
     const int totalPages = std::max(1, (total + kIncidentPageSize - 1) / kIncidentPageSize);
     nlohmann::json pageItems = nlohmann::json::array();
-    for (int i = (page - 1) * kIncidentPageSize; i < std::min(total, page * kIncidentPageSize); ++i) pageItems.push_back(matching[i]);
+    if (page <= totalPages)
+        for (int i = (page - 1) * kIncidentPageSize; i < std::min(total, page * kIncidentPageSize); ++i)
+            pageItems.push_back(matching[i]);
 
     sendJson(response, 200,
              {{"incidents", pageItems},

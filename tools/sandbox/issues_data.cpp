@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <mutex>
+
+#include <fmt/format.h>
 
 #include "performance_data.h"
 #include "sample_time.h"
@@ -80,6 +83,10 @@ Distribution distribution(const GroupOutline& outline, std::time_t now) {
 SampleIssue build(const GroupOutline& outline, std::time_t now) {
     const Distribution dist = distribution(outline, now);
     const std::string lastOccurred = formatRfc3339(now - outline.lastOccurredAgo);
+    // A slow query's group shows the duration of its latest occurrence, as its detail does.
+    nlohmann::json groupAnnotations = outline.groupAnnotations;
+    if (outline.kind == "slowsql" && outline.annotations.contains("duration"))
+        groupAnnotations["duration"] = outline.annotations["duration"];
 
     nlohmann::json summary = {
         {"id", outline.id},
@@ -95,7 +102,7 @@ SampleIssue build(const GroupOutline& outline, std::time_t now) {
         {"status", outline.status},
         {"environments", outline.environments},
         {"services", outline.services},
-        {"annotations", outline.groupAnnotations},
+        {"annotations", groupAnnotations},
     };
 
     nlohmann::json transactions = nlohmann::json::array();
@@ -131,6 +138,74 @@ SampleIssue build(const GroupOutline& outline, std::time_t now) {
           {"annotations", outline.annotations}}},
     };
     return {outline.kind, outline.level, outline.status, outline.environments, outline.services, ids, summary, details};
+}
+
+// Where a project's code raises its everyday errors: controllers, the
+// methods they call and the transactions they run in (none for the blog,
+// which has no performance data).
+struct CodeSite {
+    const char* controller;
+    const char* method;
+    std::vector<int> transactions;
+    const char* service;
+};
+
+const std::vector<CodeSite> kShopCode = {
+    {"CheckoutController", "submit", {311}, "web"},       {"CheckoutController", "summary", {355}, "web"},
+    {"ProductController", "list", {120}, "web"},          {"ProductController", "show", {126}, "web"},
+    {"SearchController", "index", {207}, "web"},          {"AccountController", "orders", {}, "web"},
+    {"SendOrderConfirmationHandler", "__invoke", {518}, "worker"},
+    {"ImportStockCommand", "execute", {402}, "worker"},
+};
+
+const std::vector<CodeSite> kBlogCode = {
+    {"PostController", "show", {}, "web"},      {"PostController", "index", {}, "web"},
+    {"CommentController", "create", {}, "web"}, {"FeedController", "rss", {}, "web"},
+    {"TagController", "show", {}, "web"},       {"AuthorController", "profile", {}, "web"},
+    {"SitemapController", "index", {}, "web"},  {"MediaController", "upload", {}, "web"},
+    {"NewsletterController", "subscribe", {}, "web"}, {"ArchiveController", "month", {}, "web"},
+};
+
+// `count` groups of the everyday errors of a project: each kind of fault at
+// each code site, occurring now and then before the latest release.
+std::vector<GroupOutline> backgroundErrors(const std::string& app, const std::vector<CodeSite>& sites, int count) {
+    struct Fault {
+        const char* exceptionType;
+        const char* type;
+        const char* message;  // {0}: class, {1}: method, {2}: a number
+    };
+    static const std::vector<Fault> faults = {
+        {"TypeError", "TypeError", "App\\Controller\\{0}::{1}(): Argument #1 ($id) must be of type int, string given"},
+        {"Error", "Error", "Call to a member function getSlug() on null in {0}::{1}"},
+        {"Doctrine\\DBAL\\Exception\\InvalidFieldNameException", "Uncaught exception",
+         "An exception occurred while executing a query: SQLSTATE[42S22]: Column not found: 1054 Unknown column 't{2}.legacy_id'"},
+        {"", "Fatal error", "Allowed memory size of 134217728 bytes exhausted (tried to allocate {2}96 bytes)"},
+        {"Twig\\Error\\RuntimeError", "Uncaught exception", "Variable \"item{2}\" does not exist in \"{1}.html.twig\"."},
+        {"ErrorException", "Uncaught exception", "{0}::{1}(): Undefined array key {2}"},
+        {"Symfony\\Component\\Serializer\\Exception\\NotNormalizableValueException", "Uncaught exception",
+         "The type of the \"field{2}\" attribute must be \"string\", \"null\" given."},
+    };
+    std::vector<GroupOutline> outlines;
+    for (int i = 0; i < count; ++i) {
+        const CodeSite& site = sites[static_cast<size_t>(i) % sites.size()];
+        const Fault& fault = faults[static_cast<size_t>(i / static_cast<int>(sites.size())) % faults.size()];
+        const int variant = i / static_cast<int>(sites.size() * faults.size());
+        const std::string message = fmt::format(fmt::runtime(fault.message), site.controller, site.method, variant + 1);
+        const int line = 40 + (i * 17) % 160;
+        const std::string file = fmt::format("src/Controller/{}.php", site.controller);
+        std::map<int, int> transactions;
+        for (int id : site.transactions) transactions[id] = 1;
+        // Every eighth is resolved; the rest last occurred between 3 hours and 25 days ago.
+        const char* status = i % 8 == 7 ? "resolved" : "open";
+        const std::time_t lastOccurredAgo = 3 * kHour + static_cast<std::time_t>((i * 7919) % 600) * kHour;
+        outlines.push_back({fmt::format("err_{}{:04x}", app.substr(0, 1), 0x1000 + i * 37), "error", "error", status,
+                            fault.exceptionType, fault.type, message, fmt::format("{}:{}", file, line),
+                            {"production"}, {site.service}, transactions, 1 + i % 3, i % 11, false, lastOccurredAgo,
+                            "", nlohmann::json::array({stackFrame(("/var/www/" + app + "/" + file).c_str(), line,
+                                                                  fmt::format("App\\Controller\\{}::{}", site.controller, site.method).c_str())}),
+                            nlohmann::json::object(), nlohmann::json::array()});
+    }
+    return outlines;
 }
 
 const char* const kOrderQuery =
@@ -220,29 +295,53 @@ std::vector<SampleIssue> buildShopIssues(std::time_t now) {
          {stackFrame("/var/www/shop/vendor/doctrine/dbal/src/Connection.php", 1093, "Doctrine\\DBAL\\Connection::executeQuery"),
           stackFrame("/var/www/shop/src/Repository/OrderRepository.php", 61, "App\\Repository\\OrderRepository::findOpenOrders"),
           stackFrame("/var/www/shop/src/Controller/CheckoutController.php", 88, "App\\Controller\\CheckoutController::submit")},
-         {{"duration", 2840000}, {"rows", 18250}, {"db.system", "mysql"}}, {{"duration", 1950000}}},
+         {{"duration", 468000}, {"rows", 18250}, {"db.system", "mysql"}}, nlohmann::json::object()},
         {"sql_9c0e52", "slowsql", "slowsql", "open", "", "",
          "SELECT p.* FROM products p WHERE MATCH(p.name, p.description) AGAINST (? IN BOOLEAN MODE) LIMIT 50",
          "src/Search/ProductSearch.php:112", {"production"}, {"web"}, {{207, 81}}, 3, 2, false, 2700, "",
          {stackFrame("/var/www/shop/src/Search/ProductSearch.php", 112, "App\\Search\\ProductSearch::fulltext")},
-         {{"duration", 640500}, {"db.system", "mysql"}}, {{"duration", 512000}}},
+         {{"duration", 640500}, {"db.system", "mysql"}}, nlohmann::json::object()},
         {"sql_1f8d70", "slowsql", "slowsql", "open", "", "",
          "UPDATE inventory SET reserved = reserved + ? WHERE sku = ? AND warehouse_id = ?",
          "src/Inventory/Reservation.php:40", {"production"}, {"worker"}, {{518, 22}}, 1, 4, false, 1200, "", {},
-         nlohmann::json::array(), {{"duration", 95300000}}},
+         {{"duration", 412300}, {"db.system", "mysql"}}, nlohmann::json::object()},
         {"sql_70b2c4", "slowsql", "slowsql", "resolved", "", "", "DELETE FROM sessions WHERE last_seen < ?",
          "src/Session/Cleanup.php:19", {"production"}, {"worker"}, {}, 1, 5, false, 12 * 86400, "", {},
-         {{"duration", 12500}}, nlohmann::json::array()},
+         {{"duration", 12500}}, nlohmann::json::object()},
     };
 
+    for (auto& outline : backgroundErrors("shop", kShopCode, 36)) outlines.push_back(std::move(outline));
     std::vector<SampleIssue> issues;
     for (const auto& outline : outlines) issues.push_back(build(outline, now));
     return issues;
 }
 
+std::vector<SampleIssue> buildBlogIssues(std::time_t now) {
+    std::vector<SampleIssue> issues;
+    for (const auto& outline : backgroundErrors("blog", kBlogCode, 340)) issues.push_back(build(outline, now));
+    return issues;
+}
+
 }  // namespace
 
-std::vector<SampleIssue> shopIssues(std::time_t now) { return buildShopIssues(now); }
+std::vector<SampleIssue> shopIssues(std::time_t now) { return projectIssues("acme/shop", now); }
+
+std::vector<SampleIssue> projectIssues(const std::string& project, std::time_t now) {
+    // Built once per project and clock: the blog's hundreds of groups would
+    // otherwise be rebuilt for every page.
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::time_t>, std::vector<SampleIssue>> built;
+    std::lock_guard lock(mutex);
+    const auto key = std::make_pair(project, now);
+    auto found = built.find(key);
+    if (found == built.end()) {
+        std::vector<SampleIssue> issues;
+        if (project == "acme/shop") issues = buildShopIssues(now);
+        if (project == "acme/blog") issues = buildBlogIssues(now);
+        found = built.emplace(key, std::move(issues)).first;
+    }
+    return found->second;
+}
 
 std::string shopTransactionName(int id) {
     const SampleTransaction* transaction = findShopTransaction(id);

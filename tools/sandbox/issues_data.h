@@ -20,7 +20,10 @@ struct SampleIssue {
     nlohmann::json details;       // the members only the detail answer has
 };
 
-// In the order the backend lists them, their times relative to `now`.
+// In the order the backend lists them, their times relative to `now`: the
+// shop's story and everyday errors, and the blog's several hundred groups.
+// Projects without issues have none.
+std::vector<SampleIssue> projectIssues(const std::string& project, std::time_t now);
 std::vector<SampleIssue> shopIssues(std::time_t now);
 
 // The identifier of the shop's transaction `id` (empty when unknown): issue

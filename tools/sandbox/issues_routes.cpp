@@ -14,7 +14,7 @@ namespace quillmar::sandbox {
 
 namespace {
 
-constexpr int kIssuePageSize = 3;
+constexpr int kIssuePageSize = 25;
 const char* const kConfiguredEnvironment = "production";
 
 bool contains(const std::vector<std::string>& values, const std::string& value) {
@@ -48,25 +48,25 @@ void listIssues(const SandboxContext& context, const httplib::Request& request, 
     const int page = std::max(1, std::atoi(param(request, "page", "1").c_str()));
 
     std::vector<nlohmann::json> matching;
-    if (isShop(request)) {
-        for (const auto& issue : shopIssues(context.now())) {
-            if (issue.kind != kind) continue;
-            if (status != "all" && issue.status != status) continue;
-            if (!contains(issue.environments, environment)) continue;
-            if (service != "__all" && !contains(issue.services, service)) continue;
-            if (!level.empty() && issue.level != level) continue;
-            if (transaction > 0 &&
-                std::find(issue.transactionIds.begin(), issue.transactionIds.end(), transaction) ==
-                    issue.transactionIds.end()) {
-                continue;
-            }
-            matching.push_back(issue.summary);
+    const std::string project = request.matches[1].str() + "/" + request.matches[2].str();
+    for (const auto& issue : projectIssues(project, context.now())) {
+        if (issue.kind != kind) continue;
+        if (status != "all" && issue.status != status) continue;
+        if (!contains(issue.environments, environment)) continue;
+        if (service != "__all" && !contains(issue.services, service)) continue;
+        if (!level.empty() && issue.level != level) continue;
+        if (transaction > 0 &&
+            std::find(issue.transactionIds.begin(), issue.transactionIds.end(), transaction) ==
+                issue.transactionIds.end()) {
+            continue;
         }
+        matching.push_back(issue.summary);
     }
     const int total = static_cast<int>(matching.size());
     const int totalPages = std::max(1, (total + kIssuePageSize - 1) / kIssuePageSize);
     nlohmann::json issues = nlohmann::json::array();
-    for (int i = (page - 1) * kIssuePageSize; i < std::min(total, page * kIssuePageSize); ++i) issues.push_back(matching[i]);
+    if (page <= totalPages)
+        for (int i = (page - 1) * kIssuePageSize; i < std::min(total, page * kIssuePageSize); ++i) issues.push_back(matching[i]);
 
     nlohmann::json criteria = {{"environment", environment}, {"service", service}, {"status", status}};
     if (!level.empty()) criteria["level"] = level;
@@ -81,14 +81,13 @@ void showIssue(const SandboxContext& context, const httplib::Request& request, h
     if (!knownProject(context, request, response)) return;
     const std::string id = request.matches[3];  // unescaped: IDs may hold slashes
     const std::string kind = param(request, "issueType", "error");
-    if (isShop(request)) {
-        for (const auto& issue : shopIssues(context.now())) {
-            if (issue.summary["id"] != id || issue.kind != kind) continue;
-            nlohmann::json group = issue.summary;
-            group.update(issue.details);
-            sendJson(response, 200, {{"issue", group}, {"criteria", {{"status", issue.status}}}});
-            return;
-        }
+    const std::string project = request.matches[1].str() + "/" + request.matches[2].str();
+    for (const auto& issue : projectIssues(project, context.now())) {
+        if (issue.summary["id"] != id || issue.kind != kind) continue;
+        nlohmann::json group = issue.summary;
+        group.update(issue.details);
+        sendJson(response, 200, {{"issue", group}, {"criteria", {{"status", issue.status}}}});
+        return;
     }
     sendJson(response, 404, {{"error", "Issue not found"}});
 }

@@ -1,4 +1,4 @@
-// quillmar-sandbox [--port N] [--token T]
+// quillmar-sandbox [--port N] [--token T] [--now TIME] [--state FILE]
 // Serves the sample backend on 127.0.0.1 until SIGINT or SIGTERM.
 #include <httplib.h>
 #include <signal.h>
@@ -10,14 +10,21 @@
 #include <string>
 
 #include "loopback_server.h"
+#include "sample_time.h"
 #include "sandbox.h"
+#include "world_state.h"
 
 namespace {
 
 void printUsage(std::FILE* out) {
-    std::fputs("usage: quillmar-sandbox [--port N] [--token T]\n"
-               "  --port N   port on 127.0.0.1 to listen on (default 0: any free port)\n"
-               "  --token T  the CLI token clients must present (default \"demo-token\")\n",
+    std::fputs("usage: quillmar-sandbox [--port N] [--token T] [--now TIME] [--state FILE]\n"
+               "  --port N      port on 127.0.0.1 to listen on (default 0: any free port)\n"
+               "  --token T     the CLI token clients must present (default \"demo-token\")\n"
+               "  --now TIME    the sandbox's current time, UTC, as 2025-10-09T09:51:00Z or\n"
+               "                \"2025-10-09 09:51\" (default: when it starts); every sample time\n"
+               "                is placed before it\n"
+               "  --state FILE  keep the tracepoints and events clients create in FILE, across\n"
+               "                restarts (default: in memory only)\n",
                out);
 }
 
@@ -33,6 +40,7 @@ bool parsePort(const char* text, int& port) {
 
 int main(int argc, char** argv) {
     int port = 0;
+    std::string statePath;
     quillmar::sandbox::SandboxOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -47,11 +55,34 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--token" && hasValue) {
             options.token = argv[++i];
+        } else if (arg == "--now" && hasValue) {
+            const std::string text = argv[++i];
+            if (!quillmar::sandbox::parseRfc3339(text, options.fixedNow) &&
+                !quillmar::sandbox::parseMinute(text, options.fixedNow)) {
+                std::fprintf(stderr, "quillmar-sandbox: invalid time \"%s\" (expected 2025-10-09T09:51:00Z)\n",
+                             text.c_str());
+                return 2;
+            }
+        } else if (arg == "--state" && hasValue) {
+            statePath = argv[++i];
+            if (statePath.empty()) {
+                std::fputs("quillmar-sandbox: --state needs a file name\n", stderr);
+                return 2;
+            }
         } else {
             printUsage(stderr);
             return 2;
         }
     }
+
+    std::string stateError;
+    auto state = quillmar::sandbox::WorldState::open(statePath, stateError);
+    if (!state) {
+        std::fprintf(stderr, "quillmar-sandbox: cannot use state file \"%s\": %s\n", statePath.c_str(),
+                     stateError.c_str());
+        return 1;
+    }
+    options.state = std::make_shared<quillmar::sandbox::WorldState>(std::move(*state));
 
     // Block the stop signals in every thread; the main thread waits for them below.
     sigset_t stopSignals;

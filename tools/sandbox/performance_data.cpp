@@ -1,5 +1,6 @@
 #include "performance_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sample_time.h"
@@ -11,8 +12,9 @@ namespace quillmar::sandbox {
 namespace {
 
 constexpr int kSlotCount = 60;
-constexpr double kPercentileFactor = 2.4;  // 95th percentile over average
+constexpr double kPercentileFactor = 2.4;  // 95th percentile over average, below the slowest request
 
+// Their layers are those of their sample traces, scaled to the average.
 // Web: checkout waits on SQL and the payment provider (incident 1204,
 // tracepoint 3107) and its summary page is new in 1.7.5; search recovered
 // from incident 1187. Worker: the stock import is the long job (tracepoint
@@ -20,20 +22,21 @@ constexpr double kPercentileFactor = 2.4;  // 95th percentile over average
 std::vector<SampleTransaction> buildTransactions() {
     return {
         {311, "web", "POST /checkout", "App\\Controller\\CheckoutController::submit", 4210, 842.4, 2310, 18432, 2.1,
-         41.2, {{"sql", 312}, {"http", 188}, {"redis", 9}},
+         41.2, {{"sql", 276}, {"http", 188}, {"redis", 2}},
          {{kCheckoutTraceId, kCheckoutTraceAgo, 18432},
           {kEarlierCheckoutTraceId, kEarlierCheckoutTraceAgo, 19456},
-          {kEarliestCheckoutTraceId, kEarliestCheckoutTraceAgo, 17408}}},
+          {kEarliestCheckoutTraceId, kEarliestCheckoutTraceAgo, 17408}},
+         1 / 1.31},
         {355, "web", "GET /checkout/summary", "App\\Controller\\CheckoutController::summary", 960, 41.3, 96, 8192, 0.2,
-         1.9, {{"sql", 12}, {"redis", 2}}, {}},
+         1.9, {{"sql", 12}, {"redis", 2}}, {}, 0},
         {120, "web", "GET /products", "App\\Controller\\ProductController::list", 18250, 244, 980, 12288, 0.3, 27.5,
          {{"sql", 96}, {"redis", 4}}, {{kProductsTraceId, kProductsTraceAgo, 12288}}},
         {126, "web", "GET /products/{slug}", "App\\Controller\\ProductController::show", 5210, 98, 612, 10240, 0.6, 9.4,
-         {{"sql", 41}, {"redis", 3}}, {}},
+         {{"sql", 41}, {"redis", 3}}, {}, 1 / 0.84},
         {207, "web", "GET /search", "App\\Controller\\SearchController::index", 2904, 412.6, 5120, 22528, 0.4, 14.1,
          {{"sql", 201}, {"http", 1}}, {}},
         {402, "worker", "app:import-stock", "app:import-stock", 24, 8120, 12040, 262144, 0, 78.3,
-         {{"sql", 5480}, {"io", 940}}, {{kLargeTraceId, kImportTraceAgo, 262144}}},
+         {{"sql", 4200}, {"http", 1400}}, {{kLargeTraceId, kImportTraceAgo, 262144}}},
         {518, "worker", "App\\Message\\SendOrderConfirmationHandler", "App\\Message\\SendOrderConfirmationHandler",
          3980, 96.2, 640, 10240, 7.8, 21.7, {{"email", 48}}, {}},
     };
@@ -92,9 +95,9 @@ const SampleTransaction* findShopTransaction(int64_t id) {
     return nullptr;
 }
 
-const SampleTransaction* findShopTransaction(const std::string& identifier) {
+const SampleTransaction* findShopTransaction(const std::string& identifierOrName) {
     for (const auto& transaction : shopTransactions())
-        if (transaction.identifier == identifier) return &transaction;
+        if (transaction.identifier == identifierOrName || transaction.name == identifierOrName) return &transaction;
     return nullptr;
 }
 
@@ -103,29 +106,37 @@ double Metrics::failureRate() const {
     return std::round(static_cast<double>(total.errors) / static_cast<double>(total.requests) * 10000) / 100;
 }
 
-Metrics transactionMetrics(const SampleTransaction& transaction, std::time_t end, int64_t rangeMinutes) {
+Metrics transactionMetrics(const SampleTransaction& transaction, std::time_t end, int64_t rangeMinutes, std::time_t now) {
+    const std::time_t release = now - kWebReleaseAgo;
     const int64_t requests = transaction.requestsPerHour * rangeMinutes / 60;
-    const int64_t errors = std::llround(static_cast<double>(requests) * transaction.failureRate / 100);
     const std::time_t slotSeconds = rangeMinutes * kMinute / kSlotCount;
+    double expectedErrors = 0;
+    int64_t countedErrors = 0;
     Metrics metrics;
     for (int i = 0; i < kSlotCount; ++i) {
-        MetricSlot slot;
-        slot.requests = slotShare(requests, i);
-        slot.errors = slotShare(errors, i);
-        slot.averageMs = transaction.averageMs * slotSlowdown(i);
-        slot.percentile95pMs = slot.averageMs * kPercentileFactor;
-        for (const auto& [layer, ms] : transaction.layers) slot.layers[layer] = ms * slotSlowdown(i);
         const std::time_t start = end - rangeMinutes * kMinute + i * slotSeconds;
+        const double factor = start < release ? transaction.beforeRelease : 1.0;
+        MetricSlot slot;
+        if (factor > 0) {
+            slot.requests = slotShare(requests, i);
+            // Rounded as they accumulate, so the range's failure rate is the transaction's.
+            expectedErrors += static_cast<double>(slot.requests) * transaction.failureRate * factor / 100;
+            slot.errors = std::llround(expectedErrors) - countedErrors;
+            countedErrors += slot.errors;
+            slot.averageMs = transaction.averageMs * factor * slotSlowdown(i);
+            slot.percentile95pMs = std::min(slot.averageMs * kPercentileFactor, transaction.slowestMs * 0.9);
+            for (const auto& [layer, ms] : transaction.layers) slot.layers[layer] = ms * factor * slotSlowdown(i);
+        }
         metrics.slots[formatMinute(start)] = slot;
         accumulate(metrics.total, slot);
     }
     return metrics;
 }
 
-Metrics serviceMetrics(const std::string& service, std::time_t end, int64_t rangeMinutes) {
+Metrics serviceMetrics(const std::string& service, std::time_t end, int64_t rangeMinutes, std::time_t now) {
     Metrics metrics;
     for (const auto& transaction : shopTransactions())
-        if (transaction.service == service) addInto(metrics, transactionMetrics(transaction, end, rangeMinutes));
+        if (transaction.service == service) addInto(metrics, transactionMetrics(transaction, end, rangeMinutes, now));
     return metrics;
 }
 

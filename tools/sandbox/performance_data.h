@@ -30,11 +30,14 @@ struct SampleTransaction {
     double impact;       // percent
     std::map<std::string, double> layers;  // average ms per request
     std::vector<TransactionTraceRef> traces;  // newest first
+    // Before the web release (event 1042) its response times and failure
+    // rate were these times the figures above; 0: it did not exist yet.
+    double beforeRelease = 1.0;
 };
 
 const std::vector<SampleTransaction>& shopTransactions();
 const SampleTransaction* findShopTransaction(int64_t id);
-const SampleTransaction* findShopTransaction(const std::string& identifier);
+const SampleTransaction* findShopTransaction(const std::string& identifierOrName);
 
 struct MetricSlot {
     int64_t requests = 0;
@@ -50,8 +53,9 @@ struct Metrics {
     double failureRate() const;  // percent
 };
 
-// 60 slots over the `rangeMinutes` before `end`.
-Metrics transactionMetrics(const SampleTransaction& transaction, std::time_t end, int64_t rangeMinutes);
-Metrics serviceMetrics(const std::string& service, std::time_t end, int64_t rangeMinutes);
+// 60 slots over the `rangeMinutes` before `end`, for the sandbox's `now`
+// (which places the release).
+Metrics transactionMetrics(const SampleTransaction& transaction, std::time_t end, int64_t rangeMinutes, std::time_t now);
+Metrics serviceMetrics(const std::string& service, std::time_t end, int64_t rangeMinutes, std::time_t now);
 
 }  // namespace quillmar::sandbox

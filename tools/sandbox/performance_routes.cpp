@@ -59,7 +59,7 @@ void projectSummary(const SandboxContext& context, const httplib::Request& reque
     json services = json::array();
     for (const char* service : {"web", "worker"}) {
         // Nothing runs in staging.
-        const Metrics metrics = environment == kEnvironment ? serviceMetrics(service, context.now(), range) : Metrics{};
+        const Metrics metrics = environment == kEnvironment ? serviceMetrics(service, context.now(), range, context.now()) : Metrics{};
         services.push_back({{"name", service},
                             {"requests", metrics.total.requests},
                             {"percentile_95p", std::llround(metrics.total.percentile95pMs)}});
@@ -85,11 +85,11 @@ void serviceReport(const SandboxContext& context, const httplib::Request& reques
 
     const std::time_t end = context.now();
     const int64_t range = rangeOf(request, "m");
-    const Metrics metrics = serviceMetrics(service, end, range);
+    const Metrics metrics = serviceMetrics(service, end, range, end);
     json critical = json::array();
     for (const auto& transaction : shopTransactions()) {
         if (transaction.service != service) continue;
-        const Metrics own = transactionMetrics(transaction, end, range);
+        const Metrics own = transactionMetrics(transaction, end, range, end);
         critical.push_back({{"id", transaction.id}, {"name", transaction.name}, {"requests", own.total.requests},
                             {"response_time_average", own.total.averageMs},
                             {"response_time_slowest", transaction.slowestMs}, {"memory", transaction.memoryKB},
@@ -110,7 +110,7 @@ void transactionReport(const SandboxContext& context, const httplib::Request& re
         isShop(request) ? findShopTransaction(std::atoll(request.matches[3].str().c_str())) : nullptr;
     if (transaction == nullptr) return sendJson(response, 404, {{"error", "Transaction not found"}});
     const std::time_t end = context.now();
-    const Metrics metrics = transactionMetrics(*transaction, end, rangeOf(request, "m"));
+    const Metrics metrics = transactionMetrics(*transaction, end, rangeOf(request, "m"), end);
     sendJson(response, 200,
              {{"transaction",
                {{"id", transaction->id},

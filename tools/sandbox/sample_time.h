@@ -17,5 +17,7 @@ std::string formatSecond(std::time_t when);   // 2025-03-14 11:05:00
 
 // "YYYY-MM-DD HH:MM" as UTC; false when it does not parse.
 bool parseMinute(const std::string& text, std::time_t& out);
+// "YYYY-MM-DDTHH:MM:SSZ"; false when it does not parse.
+bool parseRfc3339(const std::string& text, std::time_t& out);
 
 }  // namespace quillmar::sandbox

@@ -11,6 +11,7 @@
 #include "settings_routes.h"
 #include "traces_routes.h"
 #include "tracepoints_routes.h"
+#include "web_pages.h"
 
 namespace quillmar::sandbox {
 
@@ -18,7 +19,8 @@ Sandbox::Sandbox(httplib::Server& server, SandboxOptions options) {
     context_.dataset = sampleDataset();
     context_.token = std::move(options.token);
     context_.baseUrl = std::move(options.baseUrl);
-    context_.fixedNow = options.fixedNow;
+    context_.fixedNow = options.fixedNow != 0 ? options.fixedNow : std::time(nullptr);
+    if (options.state) context_.state = std::move(options.state);
     recorder_.attach(server);
     registerSettingsRoutes(server, context_);
     registerIncidentRoutes(server, context_);
@@ -29,6 +31,7 @@ Sandbox::Sandbox(httplib::Server& server, SandboxOptions options) {
     registerIssuesRoutes(server, context_);
     registerTracepointsRoutes(server, context_);
     registerPerformanceRoutes(server, context_);
+    registerWebPages(server, context_);
 }
 
 }  // namespace quillmar::sandbox

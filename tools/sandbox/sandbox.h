@@ -6,6 +6,7 @@
 // register<Family>Routes(httplib::Server&, const SandboxContext&) function,
 // called from the constructor.
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "request_recorder.h"
@@ -20,7 +21,8 @@ namespace quillmar::sandbox {
 struct SandboxOptions {
     std::string token = kDefaultDemoToken;
     std::string baseUrl;  // see SandboxContext::baseUrl
-    std::time_t fixedNow = 0;  // see SandboxContext::fixedNow
+    std::time_t fixedNow = 0;  // 0: the time the sandbox starts; see SandboxContext::fixedNow
+    std::shared_ptr<WorldState> state = nullptr;  // null: a new one kept in memory only
 };
 
 class Sandbox {

@@ -12,8 +12,7 @@ std::string SandboxContext::baseUrlFor(const httplib::Request& request) const {
 }
 
 std::time_t SandboxContext::now() const {
-    const std::time_t current = fixedNow != 0 ? fixedNow : std::time(nullptr);
-    return current - current % 60;
+    return fixedNow - fixedNow % 60;
 }
 
 std::string SandboxContext::projectLink(const httplib::Request& request, const SampleApp& app) const {

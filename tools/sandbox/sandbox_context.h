@@ -7,6 +7,7 @@
 
 #include "dataset.h"
 #include "trace_store.h"
+#include "world_state.h"
 
 namespace httplib {
 struct Request;
@@ -22,12 +23,14 @@ struct SandboxContext {
     std::string token = kDefaultDemoToken;
     // "http://127.0.0.1:PORT"; when empty it is taken from the request's Host header.
     std::string baseUrl;
-    // When not 0, the sandbox's "now" stays at this time (for tests).
+    // The sandbox's "now", fixed when it starts (or given), so that no time
+    // moves between two requests.
     std::time_t fixedNow = 0;
     std::shared_ptr<TraceStore> traces = std::make_shared<TraceStore>();
+    std::shared_ptr<WorldState> state = std::make_shared<WorldState>();
 
     std::string baseUrlFor(const httplib::Request& request) const;
-    // The current minute: every sample time is placed relative to it.
+    // The minute of fixedNow: every sample time is derived from it.
     std::time_t now() const;
     // "<base>/o/<organization>/<project>": the project in the web application.
     std::string projectLink(const httplib::Request& request, const SampleApp& app) const;

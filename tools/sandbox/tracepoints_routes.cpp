@@ -2,7 +2,7 @@
 
 #include <httplib.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -24,22 +24,36 @@ using nlohmann::json;
 struct SampleTracepoint {
     int64_t id;
     int64_t transactionId;
-    const char* status;
-    const char* generatedBy;
-    std::time_t createdAgo;
-    int durationMinutes;
+    std::string status;
+    std::string generatedBy;
+    std::time_t created;
+    int64_t durationMinutes;
     bool callgraph;
     int64_t traces;
     int64_t callgraphs;
     const char* aggregatedTraceId;  // nullptr: none yet
+    std::string environment = "production";
 };
 
-const std::vector<SampleTracepoint>& shopTracepoints() {
-    static const std::vector<SampleTracepoint> tracepoints = {
-        {3107, 311, "active", "cli", kCheckoutTracepointAgo, 120, true, 42, 3, kCheckoutTraceId},
-        {3102, 120, "completed", "", kProductsTracepointAgo, 60, false, 318, 0, kProductsTraceId},
-        {3098, 402, "resolved", "cli", kImportTracepointAgo, 240, true, 12, 1, kLargeTraceId},
+constexpr int64_t kTracepointPageSize = 100;
+constexpr int64_t kMaxDurationMinutes = 7 * 24 * 60;  // the sandbox's licence
+
+// The seeded tracepoints, then the created ones; newest first.
+std::vector<SampleTracepoint> shopTracepoints(const SandboxContext& context) {
+    const std::time_t now = context.now();
+    std::vector<SampleTracepoint> tracepoints;
+    const auto created = context.state->tracepoints("acme/shop");
+    for (auto tp = created.rbegin(); tp != created.rend(); ++tp) {
+        const bool running = now < tp->createdAt + tp->durationMinutes * kMinute;
+        tracepoints.push_back({tp->id, tp->transactionId, running ? "active" : "completed", "cli", tp->createdAt,
+                               tp->durationMinutes, tp->callgraph, 0, 0, nullptr, tp->environment});
+    }
+    const std::vector<SampleTracepoint> seeded = {
+        {3107, 311, "active", "cli", now - kCheckoutTracepointAgo, 120, true, 42, 3, kCheckoutTraceId},
+        {3102, 120, "completed", "", now - kProductsTracepointAgo, 60, false, 318, 0, kProductsTraceId},
+        {3098, 402, "resolved", "cli", now - kImportTracepointAgo, 240, true, 12, 1, kLargeTraceId},
     };
+    tracepoints.insert(tracepoints.end(), seeded.begin(), seeded.end());
     return tracepoints;
 }
 
@@ -51,14 +65,14 @@ std::string requestUrl(const SampleTransaction& transaction) {
     return "https://shop.acme.test" + name.substr(space + 1);
 }
 
-json tracepointJson(const SampleTracepoint& tp, const std::string& project, std::time_t now, bool withTraces) {
+json tracepointJson(const SampleTracepoint& tp, const std::string& project) {
     const SampleTransaction& transaction = *findShopTransaction(tp.transactionId);
-    const std::time_t created = now - tp.createdAgo;
+    const std::time_t created = tp.created;
     const std::string link = project + "/traces/boosts/" + std::to_string(tp.id);
     json result = {{"id", tp.id},
                    {"transaction",
                     {{"id", tp.transactionId}, {"identifier", transaction.identifier}, {"name", transaction.name}}},
-                   {"environment", "production"},
+                   {"environment", tp.environment},
                    {"service", transaction.service},
                    {"status", tp.status},
                    {"generated_by", tp.generatedBy},
@@ -70,14 +84,16 @@ json tracepointJson(const SampleTracepoint& tp, const std::string& project, std:
                    {"traces", tp.traces},
                    {"callgraphs", tp.callgraphs},
                    {"app_link", link},
-                   {"traces_link", link + "/traces"}};
+                   // The traces screen filtered to the rule, as after its creation.
+                   {"traces_link", project + "/traces?cid=tp-" + std::to_string(tp.id)}};
+    // Lists carry the retained traces too, so a list entry equals the show answer.
+    result["trace_list"] = json::array();
     if (tp.aggregatedTraceId == nullptr) return result;
     // The aggregate is one of the sample traces, with its own wall time.
     const int64_t wallTime = findSampleTrace(tp.aggregatedTraceId)->summary["wallTime"].get<int64_t>();
     const std::string traceLink = project + "/trace/" + tp.aggregatedTraceId;
     result["aggregated_trace"] = {{"id", tp.aggregatedTraceId}, {"response_time_ms", wallTime}, {"app_link", traceLink}};
-    if (withTraces)
-        result["trace_list"] = json::array({{{"id", tp.aggregatedTraceId},
+    result["trace_list"] = json::array({{{"id", tp.aggregatedTraceId},
                                              {"response_time_ms", wallTime},
                                              {"has_callgraph", tp.callgraph},
                                              {"app_link", traceLink},
@@ -97,10 +113,11 @@ std::string appLink(const SandboxContext& context, const httplib::Request& reque
     return context.projectLink(request, *context.dataset.findApp(request.matches[1].str(), request.matches[2].str()));
 }
 
-json tracepointCriteria(const httplib::Request& request, const std::string& service, int64_t transactionId, bool callgraphsOnly) {
+json tracepointCriteria(const httplib::Request& request, const std::string& environment, const std::string& service,
+                        int64_t transactionId, bool callgraphsOnly) {
     return {{"organization", request.matches[1].str()},
             {"application", request.matches[2].str()},
-            {"environment", "production"},
+            {"environment", environment},
             {"service", service},
             {"transaction_id", transactionId > 0 ? json(transactionId) : json(nullptr)},
             {"callgraphs_only", callgraphsOnly}};
@@ -118,21 +135,26 @@ void listTracepoints(const SandboxContext& context, const httplib::Request& requ
     if (service != "web" && service != "worker") service = "web";
     const int64_t transactionId = std::strtoll(request.get_param_value("transaction_id").c_str(), nullptr, 10);
     const bool callgraphsOnly = request.get_param_value("callgraphs_only") == "1";
+    const std::string environment = paramOr(request, "env", "production");
 
-    json tracepoints = json::array();
-    if (isShop(request) && page == 1) {
-        for (const auto& tp : shopTracepoints()) {
-            if (findShopTransaction(tp.transactionId)->service != service) continue;
+    std::vector<SampleTracepoint> matching;
+    if (isShop(request)) {
+        for (const auto& tp : shopTracepoints(context)) {
+            if (findShopTransaction(tp.transactionId)->service != service || tp.environment != environment) continue;
             if (transactionId > 0 && tp.transactionId != transactionId) continue;
             if (callgraphsOnly && tp.callgraphs == 0) continue;
-            tracepoints.push_back(tracepointJson(tp, appLink(context, request), context.now(), false));
+            matching.push_back(tp);
         }
     }
-    const int64_t count = static_cast<int64_t>(tracepoints.size());
+    const int64_t count = static_cast<int64_t>(matching.size());
+    const int64_t totalPages = std::max<int64_t>(1, (count + kTracepointPageSize - 1) / kTracepointPageSize);
+    json tracepoints = json::array();
+    for (int64_t i = (page - 1) * kTracepointPageSize; page <= totalPages && i < std::min(count, page * kTracepointPageSize); ++i)
+        tracepoints.push_back(tracepointJson(matching[static_cast<size_t>(i)], appLink(context, request)));
     sendJson(response, 200,
-             {{"tracepoints", page == 1 ? tracepoints : json::array()},
-              {"criteria", tracepointCriteria(request, service, transactionId, callgraphsOnly)},
-              {"pagination", {{"page", page}, {"total_pages", 1}, {"total_items", count}}},
+             {{"tracepoints", tracepoints},
+              {"criteria", tracepointCriteria(request, environment, service, transactionId, callgraphsOnly)},
+              {"pagination", {{"page", page}, {"total_pages", totalPages}, {"total_items", count}}},
               {"app_link", appLink(context, request) + "/traces/boosts"}});
 }
 
@@ -140,11 +162,12 @@ void showTracepoint(const SandboxContext& context, const httplib::Request& reque
     if (!requireKnownApp(context, request, response)) return;
     const int64_t id = std::strtoll(request.matches[3].str().c_str(), nullptr, 10);
     if (isShop(request)) {
-        for (const auto& tp : shopTracepoints()) {
+        for (const auto& tp : shopTracepoints(context)) {
             if (tp.id != id) continue;
             sendJson(response, 200,
-                     {{"tracepoint", tracepointJson(tp, appLink(context, request), context.now(), true)},
-                      {"criteria", tracepointCriteria(request, findShopTransaction(tp.transactionId)->service, 0, false)}});
+                     {{"tracepoint", tracepointJson(tp, appLink(context, request))},
+                      {"criteria", tracepointCriteria(request, tp.environment,
+                                                      findShopTransaction(tp.transactionId)->service, 0, false)}});
             return;
         }
     }
@@ -162,8 +185,32 @@ void createRule(const SandboxContext& context, const httplib::Request& request, 
         sendJson(response, 200, {{"status", 400}, {"error", true}, {"msg", "Duration must be at least 10 minutes"}});
         return;
     }
-    static std::atomic<int64_t> nextId{3200};
-    const int64_t id = nextId++;
+    if (body["duration"].get<int64_t>() > kMaxDurationMinutes) {
+        sendJson(response, 200, {{"status", 400}, {"error", true}, {"msg", "Duration must be at most 7 days (10080 minutes)"}});
+        return;
+    }
+    // The rule names its transaction by identifier or by name, as the views print it.
+    const std::string named = stringMember(body, "transaction");
+    const SampleTransaction* transaction = isShop(request) ? findShopTransaction(named) : nullptr;
+    if (transaction == nullptr) {
+        sendJson(response, 200,
+                 {{"status", 404}, {"error", true}, {"msg", "Transaction \"" + named + "\" was not found"}});
+        return;
+    }
+    const std::string environment = stringMember(body, "env");
+    CreatedTracepoint tracepoint;
+    tracepoint.project = "acme/shop";
+    tracepoint.transactionId = transaction->id;
+    tracepoint.environment = environment.empty() ? "production" : environment;
+    tracepoint.durationMinutes = body["duration"].get<int64_t>();
+    tracepoint.callgraph = boolMember(body, "enableCallgraph");
+    tracepoint.createdAt = context.now();
+    std::string error;
+    if (!context.state->addTracepoint(tracepoint, error)) {
+        sendJson(response, 500, {{"status", 500}, {"error", true}, {"msg", "The sandbox could not keep it: " + error}});
+        return;
+    }
+    const int64_t id = tracepoint.id;
     sendJson(response, 200, {{"status", 200}, {"error", false}, {"id", id}, {"referenceId", "tp-" + std::to_string(id)}});
 }
 

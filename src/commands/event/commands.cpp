@@ -7,6 +7,9 @@
 #include "commands/registry.h"
 #include "commands/shared_flags.h"
 #include "util/time.h"
+#include "commands/event/create_view.h"
+#include "commands/event/list_view.h"
+#include "commands/event/show_view.h"
 
 namespace quillmar::commands {
 
@@ -44,7 +47,7 @@ std::unique_ptr<cli::Command> newEventCreateCommand() {
     declare.flag(&EventCreateOptions::environment, "environment", 'e', "production",
                  "Environment name to attach this event to");
     declare.flag(&EventCreateOptions::service, "service", 's', "", "Service name to attach this event to");
-    declare.json();
+    declare.json(writeCreatedEventJson);
     declare.run(createEvent);
     return command;
 }
@@ -69,7 +72,7 @@ std::unique_ptr<cli::Command> newEventListCommand() {
     declarePage(declare, "Page of events to show.");
     declareAll(declare);
     declareSort(declare, {"date"}, "Order by date: newest first.");
-    declare.json();
+    declare.json(writeEventListJson);
     declare.run(listEvents);
     return command;
 }
@@ -84,7 +87,7 @@ std::unique_ptr<cli::Command> newEventShowCommand() {
     cli::Declare<EventShowOptions> declare(*command);
     declare.argument(&EventShowOptions::project, "project_name", cli::Presence::Optional);
     declare.argument(&EventShowOptions::id, "event_id", cli::Presence::Required);
-    declare.json();
+    declare.json(writeEventDetailsJson);
     declare.run(showEvent);
     return command;
 }

@@ -165,34 +165,20 @@ std::optional<double> roundedChange(std::optional<double> change) {
 
 }  // namespace
 
-void writeEventComparisonChanges(wire::Writer& writer, const EventComparison& comparison) {
+EventComparisonChangesJson eventComparisonChangesJson(const EventComparison& comparison) {
     const EventComparisonSummary& before = *comparison.Before;
     const EventComparisonSummary& after = *comparison.After;
-    writer.beginObject();
-    const std::pair<const char*, std::optional<double>> relative[] = {
-        {"p95ChangePercent", eventRelativeChange(before.Percentile95pMs, after.Percentile95pMs)},
-        {"averageResponseChangePercent", eventRelativeChange(before.AverageMs, after.AverageMs)},
-        {"phpChangePercent", eventRelativeChange(before.PHPMs, after.PHPMs)},
-        {"requestsPerMinuteChangePercent", eventRelativeChange(before.RequestsPerMinute, after.RequestsPerMinute)},
-    };
-    for (const auto& [key, change] : relative) {
-        writer.key(key);
-        wire::writeValue(writer, roundedChange(change));
-    }
-    writer.key("failureRateChangePp");
-    writer.number(*roundedChange(after.FailureRate - before.FailureRate));
-    writer.key("downstreamLayers");
-    writer.beginArray();
-    for (const EventDownstreamComparison& layer : comparison.DownstreamLayers) {
-        writer.beginObject();
-        writer.key("type");
-        writer.string(layer.Type);
-        writer.key("changePercent");
-        wire::writeValue(writer, roundedChange(eventRelativeChange(layer.PreviousValue, layer.CurrentValue)));
-        writer.endObject();
-    }
-    writer.endArray();
-    writer.endObject();
+    EventComparisonChangesJson changes;
+    changes.p95ChangePercent = roundedChange(eventRelativeChange(before.Percentile95pMs, after.Percentile95pMs));
+    changes.averageResponseChangePercent = roundedChange(eventRelativeChange(before.AverageMs, after.AverageMs));
+    changes.phpChangePercent = roundedChange(eventRelativeChange(before.PHPMs, after.PHPMs));
+    changes.requestsPerMinuteChangePercent =
+        roundedChange(eventRelativeChange(before.RequestsPerMinute, after.RequestsPerMinute));
+    changes.failureRateChangePp = *roundedChange(after.FailureRate - before.FailureRate);
+    for (const EventDownstreamComparison& layer : comparison.DownstreamLayers)
+        changes.downstreamLayers.push_back(
+            {layer.Type, roundedChange(eventRelativeChange(layer.PreviousValue, layer.CurrentValue))});
+    return changes;
 }
 
 }  // namespace quillmar::commands

@@ -1,11 +1,14 @@
 #pragma once
 // The before/after part of `event show`.
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "backend/event_records.h"
 #include "commands/layers.h"
 #include "term/output.h"
-#include "wire/writer.h"
+#include "wire/encode.h"
 
 namespace quillmar::commands {
 
@@ -23,6 +26,36 @@ void renderEventAnalysis(Output& out, const EventComparison& comparison);
 // The figures only the view derives, as an object: the CHANGE column of the
 // metric table and the downstream layers' changes, null where the view shows
 // "n/a". Only for an available comparison.
-void writeEventComparisonChanges(wire::Writer& writer, const EventComparison& comparison);
+struct EventLayerChangeJson {
+    std::string type;
+    std::optional<double> changePercent;
+};
+
+inline auto wireFields(const EventLayerChangeJson*) {
+    return std::tuple{wire::field("type", &EventLayerChangeJson::type),
+                      wire::field("changePercent", &EventLayerChangeJson::changePercent)};
+}
+
+struct EventComparisonChangesJson {
+    std::optional<double> p95ChangePercent;
+    std::optional<double> averageResponseChangePercent;
+    std::optional<double> phpChangePercent;
+    std::optional<double> requestsPerMinuteChangePercent;
+    double failureRateChangePp = 0;
+    std::vector<EventLayerChangeJson> downstreamLayers;
+};
+
+inline auto wireFields(const EventComparisonChangesJson*) {
+    using namespace wire;
+    using C = EventComparisonChangesJson;
+    return std::tuple{field("p95ChangePercent", &C::p95ChangePercent),
+                      field("averageResponseChangePercent", &C::averageResponseChangePercent),
+                      field("phpChangePercent", &C::phpChangePercent),
+                      field("requestsPerMinuteChangePercent", &C::requestsPerMinuteChangePercent),
+                      field("failureRateChangePp", &C::failureRateChangePp),
+                      field("downstreamLayers", &C::downstreamLayers)};
+}
+
+EventComparisonChangesJson eventComparisonChangesJson(const EventComparison& comparison);
 
 }  // namespace quillmar::commands

@@ -47,13 +47,9 @@ void renderEventDetails(Output& out, const EventDetails& event) {
 }
 
 void writeEventDetailsJson(JsonDocument& doc, const EventDetails& event) {
-    doc.member("project", event.Project).fields(withEmptySectionsPresent(event));
-    doc.writer().key("comparisonChanges");
-    if (eventComparisonAvailable(event.Comparison)) {
-        writeEventComparisonChanges(doc.writer(), *event.Comparison);
-    } else {
-        doc.writer().null();
-    }
+    std::optional<EventComparisonChangesJson> changes;
+    if (eventComparisonAvailable(event.Comparison)) changes = eventComparisonChangesJson(*event.Comparison);
+    doc.member("project", event.Project).fields(withEmptySectionsPresent(event)).member("comparisonChanges", changes);
 }
 
 }  // namespace quillmar::commands

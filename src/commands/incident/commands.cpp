@@ -6,6 +6,8 @@
 #include "commands/layers.h"
 #include "commands/registry.h"
 #include "commands/shared_flags.h"
+#include "commands/incident/list_view.h"
+#include "commands/incident/show_view.h"
 
 namespace quillmar::commands {
 
@@ -32,7 +34,7 @@ std::unique_ptr<cli::Command> incidentListCommandDefinition() {
     declareAll(declare);
     declareSort(declare, {"started", "updated"},
                 "Order by started (start date) or updated (last update): newest first.");
-    declare.json();
+    declare.json(writeIncidentListJson);
     declare.run(listIncidents);
     return command;
 }
@@ -49,7 +51,7 @@ std::unique_ptr<cli::Command> incidentShowCommandDefinition() {
     cli::Declare<IncidentShowOptions> declare(*command);
     declare.argument(&IncidentShowOptions::project, "project_name", cli::Presence::Optional);
     declare.argument(&IncidentShowOptions::id, "incident_id", cli::Presence::Required);
-    declare.json();
+    declare.json(writeIncidentDetailsJson);
     declare.run(showIncident);
     return command;
 }

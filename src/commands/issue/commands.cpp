@@ -8,6 +8,9 @@
 #include "cli/declare.h"
 #include "cli/root.h"
 #include "commands/issue/issue.h"
+#include "commands/issue/list_view.h"
+#include "commands/issue/rendering.h"
+#include "commands/issue/show_view.h"
 #include "commands/layers.h"
 #include "commands/registry.h"
 #include "commands/shared_flags.h"
@@ -31,6 +34,7 @@ struct IssueFamily {
     bool hasLevel = false;
     bool hasQueryTime = false;  // slow SQL: --sort query-time
     int helpOrder = 0;  // place in the root help
+    const issueRendering* rendering = nullptr;
 };
 
 using ListRun = cli::ViewPtr (*)(const IssueListOptions&, cli::Context&);
@@ -80,7 +84,9 @@ std::unique_ptr<cli::Command> newListCommand(const IssueFamily& family, ListRun 
         sortUsage += ", or last-seen";
     }
     declareSort(declare, sortKeys, sortUsage + ": largest, newest or slowest first.");
-    declare.json();
+    declare.json<IssueList>([rendering = family.rendering](JsonDocument& document, const IssueList& shown) {
+        writeIssueListJson(document, shown, *rendering);
+    });
     declare.run(run);
     return list;
 }
@@ -98,7 +104,7 @@ std::unique_ptr<cli::Command> newShowCommand(const IssueFamily& family, ShowRun 
     cli::Declare<IssueShowOptions> declare(*show);
     declare.argument(&IssueShowOptions::project, "project_name", cli::Presence::Optional);
     declare.argument(&IssueShowOptions::id, family.idPlaceholder, cli::Presence::Required);
-    declare.json();
+    declare.json(writeIssueDetailsJson);
     declare.run(run);
     return show;
 }
@@ -132,7 +138,8 @@ void registerIssueGroupCommands(cli::Command& root) {
                     .groupSummary = "List fatal error groups and inspect the latest occurrence of a group.",
                     .listSummary = "List fatal error groups for an environment and service.",
                     .showSubject = "message",
-                    .helpOrder = 31},
+                    .helpOrder = 31,
+                    .rendering = &errorRendering},
                    listErrors, showError);
     registerFamily(root,
                    {.command = "non-fatal",
@@ -148,7 +155,8 @@ void registerIssueGroupCommands(cli::Command& root) {
                     .listSummary = "List warning, notice, and deprecation groups for an environment and service.",
                     .showSubject = "message",
                     .hasLevel = true,
-                    .helpOrder = 32},
+                    .helpOrder = 32,
+                    .rendering = &nonFatalRendering},
                    listNonFatals, showNonFatal);
     registerFamily(root,
                    {.command = "slow-sql",
@@ -164,7 +172,8 @@ void registerIssueGroupCommands(cli::Command& root) {
                     .listSummary = "List slow SQL groups for an environment and service.",
                     .showSubject = "query",
                     .hasQueryTime = true,
-                    .helpOrder = 33},
+                    .helpOrder = 33,
+                    .rendering = &slowSQLRendering},
                    listSlowSQLs, showSlowSQL);
 }
 

@@ -2,42 +2,29 @@
 
 namespace quillmar::commands {
 
-void writeIssueTimeMember(wire::Writer& writer, std::string_view key, const UtcTime& value) {
-    writer.key(key);
-    writeTime(writer, value);
+std::optional<double> queryTimeMs(std::optional<double> microseconds) {
+    if (!microseconds) return std::nullopt;
+    return *microseconds / 1000;
 }
 
-void writeIssueAnnotationsMember(wire::Writer& writer, const IssueAnnotations& annotations) {
-    writer.key("annotations");
-    writer.beginObject();
-    for (const auto& [key, value] : annotations) writeIssueMember(writer, key, value);
-    writer.endObject();
-}
-
-void writeIssueQueryTimeMember(wire::Writer& writer, std::optional<double> microseconds) {
-    writer.key("queryTimeMs");
-    if (microseconds) {
-        writer.number(*microseconds / 1000);
-    } else {
-        writer.null();
-    }
-}
-
-void writeIssueSummaryMembers(wire::Writer& writer, const IssueSummary& issue) {
-    writeIssueMember(writer, "id", issue.ID);
-    writeIssueMember(writer, "issueType", issue.Level);
-    writeIssueMember(writer, "exceptionType", issue.ExceptionType);
-    writeIssueMember(writer, "type", issue.Type);
-    writeIssueMember(writer, "message", issue.Message);
-    writeIssueMember(writer, "source", issue.Source);
-    writeIssueMember(writer, "occurrences", issue.Occurrences);
-    writeIssueMember(writer, "occurrencesSinceLastRelease", issue.OccurrencesSinceLastRelease);
-    writeIssueTimeMember(writer, "firstOccurred", issue.FirstOccurred);
-    writeIssueTimeMember(writer, "lastOccurred", issue.LastOccurred);
-    writeIssueMember(writer, "status", issue.Status);
-    writeIssueMember(writer, "environments", issue.Environments);
-    writeIssueMember(writer, "services", issue.Services);
-    writeIssueAnnotationsMember(writer, issue.Annotations);
+IssueGroupJson issueGroupJson(const IssueSummary& issue) {
+    IssueGroupJson group;
+    group.id = issue.ID;
+    group.issueType = issue.Level;
+    group.exceptionType = issue.ExceptionType;
+    group.type = issue.Type;
+    group.message = issue.Message;
+    group.source = issue.Source;
+    group.occurrences = issue.Occurrences;
+    group.occurrencesSinceLastRelease = issue.OccurrencesSinceLastRelease;
+    group.firstOccurred = term::documentTime(issue.FirstOccurred);
+    group.lastOccurred = term::documentTime(issue.LastOccurred);
+    group.status = issue.Status;
+    group.environments = issue.Environments;
+    group.services = issue.Services;
+    group.annotations = wire::Map<std::string>(issue.Annotations.begin(), issue.Annotations.end());
+    group.annotations.setPresent();
+    return group;
 }
 
 }  // namespace quillmar::commands

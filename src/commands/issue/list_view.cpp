@@ -78,42 +78,40 @@ void renderIssueList(Output& out, const IssueList& result, const issueRendering&
     out.write("\n");
 }
 
-void writeIssueListJson(JsonDocument& doc, const IssueList& list, const issueRendering& rendering) {
-    wire::Writer& writer = doc.writer();
-    writeIssueMember(writer, "project", list.Project);
-    writeIssueMember(writer, "environment", list.Environment);
-    writeIssueMember(writer, "service", list.Service);
-    writeIssueMember(writer, "status", list.Status);
-    writeTextOrNull(writer, "level", list.Level);
-    writer.key("transaction");
-    if (list.TransactionID > 0) {
-        writer.beginObject();
-        writeIssueMember(writer, "id", list.TransactionID);
-        writeIssueMember(writer, "name", list.TransactionName);
-        writer.endObject();
-    } else {
-        writer.null();
-    }
-    writeIssueMember(writer, "page", list.Pagination.Page);
-    writeIssueMember(writer, "totalPages", list.Pagination.TotalPages);
-    writeIssueMember(writer, "totalItems", list.Pagination.TotalItems);
-    writer.key(rendering.JsonItemsKey);
-    writer.beginArray();
-    for (const auto& issue : list.Issues) {
-        writer.beginObject();
-        writeIssueSummaryMembers(writer, issue);
-        if (issue.Kind == kIssueKindSlowSQL)
-            writeIssueQueryTimeMember(writer, slowSQLDurationMicroseconds(issue.Annotations));
-        writer.endObject();
-    }
-    writer.endArray();
-    doc.commands("followUps", followUpWords(issueListFollowUps(list, rendering)));
+namespace {
+
+// The transaction the list is filtered by.
+struct IssueListTransaction {
+    int64_t id = 0;
+    std::string name;
+};
+
+inline auto wireFields(const IssueListTransaction*) {
+    return std::tuple{wire::field("id", &IssueListTransaction::id), wire::field("name", &IssueListTransaction::name)};
 }
 
-void writeIssueSummaryJson(wire::Writer& writer, const IssueSummary& issue) {
-    writer.beginObject();
-    writeIssueSummaryMembers(writer, issue);
-    writer.endObject();
+}  // namespace
+
+void writeIssueListJson(JsonDocument& doc, const IssueList& list, const issueRendering& rendering) {
+    std::optional<IssueListTransaction> transaction;
+    if (list.TransactionID > 0) transaction = IssueListTransaction{list.TransactionID, list.TransactionName};
+    std::vector<IssueGroupJson> groups;
+    for (const auto& issue : list.Issues) {
+        groups.push_back(issueGroupJson(issue));
+        if (issue.Kind == kIssueKindSlowSQL)
+            groups.back().queryTimeMs = queryTimeMs(slowSQLDurationMicroseconds(issue.Annotations));
+    }
+    doc.member("project", list.Project)
+        .member("environment", list.Environment)
+        .member("service", list.Service)
+        .member("status", list.Status)
+        .textOrNull("level", list.Level)
+        .member("transaction", transaction)
+        .member("page", list.Pagination.Page)
+        .member("totalPages", list.Pagination.TotalPages)
+        .member("totalItems", list.Pagination.TotalItems)
+        .member(rendering.JsonItemsKey, groups)
+        .commands("followUps", followUpWords(issueListFollowUps(list, rendering)));
 }
 
 }  // namespace quillmar::commands

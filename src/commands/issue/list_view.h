@@ -28,8 +28,4 @@ void renderSlowSQLListExtra(Output& out, const IssueSummary& issue);
 
 void writeIssueListJson(JsonDocument& doc, const IssueList& list, const issueRendering& rendering);
 
-// One group as an object with the members the list writes (the transaction
-// report lists groups too).
-void writeIssueSummaryJson(wire::Writer& writer, const IssueSummary& issue);
-
 }  // namespace quillmar::commands

@@ -24,80 +24,117 @@ void printHeaderField(Output& out, std::string_view label, std::string_view valu
 }
 
 // The records keep unknown counts and line numbers as 0 or less.
-void writeKnownNumberMember(wire::Writer& writer, std::string_view key, int64_t value) {
-    writer.key(key);
-    if (value > 0) {
-        writer.integer(value);
-    } else {
-        writer.null();
-    }
+// A count or number the backend may not know (0 or less): null then.
+std::optional<int64_t> knownNumber(int64_t value) {
+    if (value > 0) return value;
+    return std::nullopt;
 }
 
-void writeBucket(wire::Writer& writer, const IssueOccurrenceBucket& bucket) {
-    writer.beginObject();
-    writeIssueTimeMember(writer, "start", bucket.Start);
-    writeIssueTimeMember(writer, "end", bucket.End);
-    writeIssueMember(writer, "count", bucket.Count);
-    writer.endObject();
+std::optional<std::string> textOrNull(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    return text;
 }
 
-void writeDistributionMember(wire::Writer& writer, const IssueOccurrenceDistribution& distribution) {
-    writer.key("occurrenceDistribution");
-    writer.beginObject();
-    writeKnownNumberMember(writer, "retentionDays", distribution.RetentionDays);
-    writeIssueMember(writer, "totalOccurrences", distribution.TotalOccurrences);
-    writer.key("buckets");
-    writer.beginArray();
-    for (const auto& bucket : distribution.Buckets) writeBucket(writer, bucket);
-    writer.endArray();
-    writer.endObject();
+struct IssueTransactionJson {
+    std::string name;
+    std::optional<int64_t> count;
+};
+
+inline auto wireFields(const IssueTransactionJson*) {
+    return std::tuple{wire::field("name", &IssueTransactionJson::name), wire::field("count", &IssueTransactionJson::count)};
 }
 
-void writeTransactionsMember(wire::Writer& writer, const std::vector<IssueTransaction>& transactions) {
-    writer.key("transactions");
-    writer.beginArray();
-    for (const auto& transaction : transactions) {
-        writer.beginObject();
-        writeIssueMember(writer, "name", transaction.Name);
-        writeKnownNumberMember(writer, "count", transaction.Count);
-        writer.endObject();
-    }
-    writer.endArray();
+struct IssueBucketJson {
+    DocumentTime start;
+    DocumentTime end;
+    int64_t count = 0;
+};
+
+inline auto wireFields(const IssueBucketJson*) {
+    using namespace wire;
+    return std::tuple{field("start", &IssueBucketJson::start), field("end", &IssueBucketJson::end),
+                      field("count", &IssueBucketJson::count)};
 }
 
-void writeLatestOccurrenceMember(wire::Writer& writer, const IssueOccurrence& occurrence) {
-    writer.key("latestOccurrence");
-    writer.beginObject();
-    writeIssueTimeMember(writer, "time", occurrence.Time);
-    writeIssueMember(writer, "message", occurrence.Message);
-    writeIssueMember(writer, "type", occurrence.Type);
-    writeIssueMember(writer, "code", occurrence.Code);
-    writeIssueMember(writer, "service", occurrence.Service);
-    writeIssueMember(writer, "environment", occurrence.Environment);
-    writeIssueMember(writer, "transaction", occurrence.Transaction);
-    writer.key("stackTrace");
-    writer.beginArray();
-    for (const auto& frame : occurrence.StackTrace) {
-        writer.beginObject();
-        writeIssueMember(writer, "file", frame.File);
-        writeKnownNumberMember(writer, "line", frame.Line);
-        writeIssueMember(writer, "function", frame.Function);
-        writeTextOrNull(writer, "previousException", frame.PreviousException);
-        writer.endObject();
-    }
-    writer.endArray();
-    writeIssueAnnotationsMember(writer, occurrence.Annotations);
-    writer.endObject();
+IssueBucketJson bucketJson(const IssueOccurrenceBucket& bucket) {
+    return {documentTime(bucket.Start), documentTime(bucket.End), bucket.Count};
+}
+
+struct IssueDistributionJson {
+    std::optional<int64_t> retentionDays;
+    int64_t totalOccurrences = 0;
+    std::vector<IssueBucketJson> buckets;
+};
+
+inline auto wireFields(const IssueDistributionJson*) {
+    using namespace wire;
+    using D = IssueDistributionJson;
+    return std::tuple{field("retentionDays", &D::retentionDays), field("totalOccurrences", &D::totalOccurrences),
+                      field("buckets", &D::buckets)};
+}
+
+struct IssueFrameJson {
+    std::string file;
+    std::optional<int64_t> line;
+    std::string function;
+    std::optional<std::string> previousException;
+};
+
+inline auto wireFields(const IssueFrameJson*) {
+    using namespace wire;
+    using F = IssueFrameJson;
+    return std::tuple{field("file", &F::file), field("line", &F::line), field("function", &F::function),
+                      field("previousException", &F::previousException)};
+}
+
+struct IssueOccurrenceJson {
+    DocumentTime time;
+    std::string message;
+    std::string type;
+    std::string code;
+    std::string service;
+    std::string environment;
+    std::string transaction;
+    std::vector<IssueFrameJson> stackTrace;
+    wire::Map<std::string> annotations;  // always an object
+};
+
+inline auto wireFields(const IssueOccurrenceJson*) {
+    using namespace wire;
+    using O = IssueOccurrenceJson;
+    return std::tuple{field("time", &O::time),           field("message", &O::message),
+                      field("type", &O::type),           field("code", &O::code),
+                      field("service", &O::service),     field("environment", &O::environment),
+                      field("transaction", &O::transaction), field("stackTrace", &O::stackTrace),
+                      field("annotations", &O::annotations)};
+}
+
+std::vector<IssueTransactionJson> transactionsJson(const std::vector<IssueTransaction>& transactions) {
+    std::vector<IssueTransactionJson> shown;
+    for (const auto& transaction : transactions) shown.push_back({transaction.Name, knownNumber(transaction.Count)});
+    return shown;
+}
+
+IssueDistributionJson distributionJson(const IssueOccurrenceDistribution& distribution) {
+    IssueDistributionJson shown{knownNumber(distribution.RetentionDays), distribution.TotalOccurrences, {}};
+    for (const auto& bucket : distribution.Buckets) shown.buckets.push_back(bucketJson(bucket));
+    return shown;
+}
+
+IssueOccurrenceJson occurrenceJson(const IssueOccurrence& occurrence) {
+    IssueOccurrenceJson shown{documentTime(occurrence.Time), occurrence.Message, occurrence.Type, occurrence.Code,
+                              occurrence.Service, occurrence.Environment, occurrence.Transaction, {}, {}};
+    for (const auto& frame : occurrence.StackTrace)
+        shown.stackTrace.push_back({frame.File, knownNumber(frame.Line), frame.Function, textOrNull(frame.PreviousException)});
+    shown.annotations = wire::Map<std::string>(occurrence.Annotations.begin(), occurrence.Annotations.end());
+    shown.annotations.setPresent();
+    return shown;
 }
 
 // The bucket the view names as the peak; null when nothing occurred.
-void writePeakBucketMember(wire::Writer& writer, const std::vector<IssueOccurrenceBucket>& buckets) {
-    writer.key("peakBucket");
-    if (buckets.empty() || issuePeakBucket(buckets).Count < 1) {
-        writer.null();
-        return;
-    }
-    writeBucket(writer, issuePeakBucket(buckets));
+std::optional<IssueBucketJson> peakBucketJson(const std::vector<IssueOccurrenceBucket>& buckets) {
+    if (buckets.empty() || issuePeakBucket(buckets).Count < 1) return std::nullopt;
+    return bucketJson(issuePeakBucket(buckets));
 }
 
 }  // namespace
@@ -222,16 +259,15 @@ void renderIssueDetails(Output& out, const IssueDetails& details, const issueRen
 }
 
 void writeIssueDetailsJson(JsonDocument& doc, const IssueDetails& details) {
-    wire::Writer& writer = doc.writer();
-    writeIssueSummaryMembers(writer, details);
-    writeIssueTimeMember(writer, "lastReopened", details.LastReopened);
-    writeTransactionsMember(writer, details.Transactions);
-    writeDistributionMember(writer, details.OccurrenceDistribution);
-    writeLatestOccurrenceMember(writer, details.LatestOccurrence);
-
-    writeIssueMember(writer, "project", details.Project);
-    if (details.Kind == kIssueKindSlowSQL) writeIssueQueryTimeMember(writer, slowSQLQueryTimeMicroseconds(details));
-    writePeakBucketMember(writer, details.OccurrenceDistribution.Buckets);
+    doc.fields(issueGroupJson(details))
+        .time("lastReopened", details.LastReopened)
+        .member("transactions", transactionsJson(details.Transactions))
+        .member("occurrenceDistribution", distributionJson(details.OccurrenceDistribution))
+        .member("latestOccurrence", occurrenceJson(details.LatestOccurrence))
+        .member("project", details.Project);
+    if (details.Kind == kIssueKindSlowSQL)
+        doc.member("queryTimeMs", queryTimeMs(slowSQLQueryTimeMicroseconds(details)));
+    doc.member("peakBucket", peakBucketJson(details.OccurrenceDistribution.Buckets));
 }
 
 }  // namespace quillmar::commands

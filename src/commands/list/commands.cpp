@@ -3,13 +3,14 @@
 #include "cli/root.h"
 #include "commands/list/list.h"
 #include "commands/registry.h"
+#include "commands/list/list_view.h"
 
 namespace quillmar::commands {
 
 void registerListCommand(cli::Command& root) {
     auto command = std::make_unique<cli::Command>("list", "Print a list of all available projects");
     cli::Declare<ProjectListOptions> declare(*command);
-    declare.json();
+    declare.json(writeProjectListJson);
     declare.run(list);
     cli::addRootCommand(root, cli::HelpGroup::Core, 20, std::move(command));
 }

@@ -33,22 +33,29 @@ void renderProjectList(Output& out, const ProjectList& projects) {
     out.write(rendered);
 }
 
+namespace {
+
+struct ProjectListEntry {
+    std::string project;
+    bool globalDefault = false;
+    bool repositoryDefault = false;
+};
+
+inline auto wireFields(const ProjectListEntry*) {
+    using namespace wire;
+    using E = ProjectListEntry;
+    return std::tuple{field("project", &E::project), field("globalDefault", &E::globalDefault),
+                      field("repositoryDefault", &E::repositoryDefault)};
+}
+
+}  // namespace
+
 void writeProjectListJson(JsonDocument& doc, const ProjectList& projects) {
-    wire::Writer& writer = doc.writer();
-    writer.key("projects");
-    writer.beginArray();
-    for (const std::string& name : projects.names) {
-        writer.beginObject();
-        writer.key("project");
-        writer.string(name);
-        writer.key("globalDefault");
-        writer.boolean(isGlobalDefaultProject(name, projects.context));
-        writer.key("repositoryDefault");
-        writer.boolean(isRepositoryDefaultProject(name, projects.context));
-        writer.endObject();
-    }
-    writer.endArray();
-    doc.member("importSettingsUrl", projects.importSettingsUrl);
+    std::vector<ProjectListEntry> entries;
+    for (const std::string& name : projects.names)
+        entries.push_back({name, isGlobalDefaultProject(name, projects.context),
+                           isRepositoryDefaultProject(name, projects.context)});
+    doc.member("projects", entries).member("importSettingsUrl", projects.importSettingsUrl);
 }
 
 }  // namespace quillmar::commands

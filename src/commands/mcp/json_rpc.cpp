@@ -84,6 +84,7 @@ Json errorResponse(const Json& id, const RpcError& error) {
     // write null, which MCP's schema does not allow).
     if (!id.is_null()) response["id"] = id;
     response["error"] = Json{{"code", static_cast<int>(error.code)}, {"message", error.message}};
+    if (!error.data.is_null()) response["error"]["data"] = error.data;
     return response;
 }
 

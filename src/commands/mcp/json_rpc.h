@@ -19,12 +19,14 @@ enum class RpcErrorCode : int {
     MethodNotFound = -32601,
     InvalidParams = -32602,
     InternalError = -32603,
+    UnsupportedProtocolVersion = -32022,  // defined by MCP
 };
 
 // A failure answered with an error response.
 struct RpcError {
     RpcErrorCode code;
     std::string message;
+    Json data = nullptr;  // written when not null
 };
 
 inline constexpr size_t kMessageSizeLimit = 10 * 1024 * 1024;

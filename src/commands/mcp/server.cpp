@@ -3,27 +3,31 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <thread>
 
+#include "backend/http_abandon.h"
 #include "cli/errors.h"
-#include "cli/root.h"
-#include "commands/mcp/json_rpc.h"
+#include "commands/mcp/inbox.h"
 #include "commands/mcp/message_reader.h"
-#include "commands/mcp/tool_call.h"
-#include "commands/mcp/tool_catalogue.h"
 
 namespace quillmar::commands::mcp {
 
 namespace {
 
-constexpr const char* kNewestProtocolVersion = "2025-06-18";
-constexpr const char* kOlderProtocolVersion = "2025-03-26";
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
-constexpr const char* kInstructions =
-    "Quillmar shows the performance data of PHP projects: projects, services, transactions, traces, tracepoints, "
-    "releases and events, incidents, observations, grouped errors and slow SQL. Tools take an optional project "
-    "(organization/project) and default to the project configured for the working directory. Each result is the "
-    "JSON document of the matching `quillmar <command> --json`; its followUps name the next commands to look at.";
+// Once the input has ended, a backend request that has waited this long is
+// abandoned ...
+constexpr auto kPatienceAfterInput = 300ms;
+// ... and so is all work left this long after it (a trace still awaited, a
+// filter that does not end) ...
+constexpr auto kLongestAfterInput = 10s;
+// ... and a call that has not returned this long after that ends the process.
+constexpr auto kGraceAfterAbandoning = 300ms;
 
 // Whole lines only: a failed write ends the server.
 bool writeAll(int descriptor, const std::string& text) {
@@ -37,87 +41,90 @@ bool writeAll(int descriptor, const std::string& text) {
     return true;
 }
 
-class Session {
-public:
-    Session(const ServerInfo& info) : info_(info) {
-        auto root = cli::buildRootCommand();
-        tools_ = toolCatalogue(*root);
-    }
+// notifications/cancelled: the id of the request it cancels.
+const Json* cancelledRequest(const Received& message) {
+    const auto* request = std::get_if<Request>(&message);
+    if (!request || !request->notification || request->method != "notifications/cancelled") return nullptr;
+    if (!request->params.is_object() || !request->params.contains("requestId")) return nullptr;
+    return &request->params["requestId"];
+}
 
-    // The result of a request; throws RpcError.
-    Json answer(const Request& request) {
-        if (request.method == "initialize") return initialize(request.params);
-        if (request.method == "ping") return Json::object();
-        if (request.method == "tools/list") return listTools();
-        if (request.method == "tools/call") return callTool(tools_, request.params);
-        throw RpcError{RpcErrorCode::MethodNotFound, "Method not found: " + request.method};
+void watchAfterInputEnded(Inbox& inbox) {
+    const auto ended = Clock::now();
+    std::optional<Clock::time_point> abandoned;
+    while (!inbox.waitClosed(20ms)) {
+        if (abandoned) {
+            // A call that does not return (a child process, a pause between
+            // requests): nobody is left to answer.
+            if (Clock::now() - *abandoned >= kGraceAfterAbandoning) std::_Exit(0);
+            continue;
+        }
+        auto waited = backend::http::requestInFlightFor();
+        if ((waited && *waited >= kPatienceAfterInput) || Clock::now() - ended >= kLongestAfterInput) {
+            inbox.dropAll();
+            abandoned = Clock::now();
+        }
     }
+}
 
-private:
-    Json initialize(const Json& params) const {
-        std::string requested;
-        if (params.is_object() && params.contains("protocolVersion") && params["protocolVersion"].is_string())
-            requested = params["protocolVersion"].get<std::string>();
-        Json result = Json::object();
-        result["protocolVersion"] = negotiateProtocolVersion(requested);
-        result["capabilities"] = Json{{"tools", Json{{"listChanged", false}}}};
-        result["serverInfo"] = Json{{"name", info_.name}, {"version", info_.version}};
-        result["instructions"] = kInstructions;
-        return result;
+void readInput(int input, const std::shared_ptr<Inbox>& inbox) {
+    MessageReader reader(input, kMessageSizeLimit);
+    while (auto line = reader.next()) {
+        if (line->oversized) {
+            inbox->push(ErrorReply{nullptr, RpcError{RpcErrorCode::InvalidRequest, "Message too large: the limit is 10 MB"}});
+            continue;
+        }
+        if (line->text.find_first_not_of(" \t") == std::string::npos) continue;
+        Received received = decodeMessage(line->text);
+        if (const Json* cancelled = cancelledRequest(received)) {
+            inbox->cancel(*cancelled);
+            continue;
+        }
+        inbox->push(std::move(received));
     }
+    inbox->endInput();
+    watchAfterInputEnded(*inbox);
+}
 
-    Json listTools() const {
-        Json list = Json::array();
-        for (const auto& tool : tools_) list.push_back(tool.definition);
-        return Json{{"tools", std::move(list)}};
+// The reply to one message; nothing for notifications and client responses.
+std::optional<Json> replyTo(const Session& session, const Received& received) {
+    if (std::holds_alternative<ClientResponse>(received)) return std::nullopt;
+    if (const auto* failed = std::get_if<ErrorReply>(&received)) return errorResponse(failed->id, failed->error);
+    const Request& request = std::get<Request>(received);
+    // No method of the server's means anything as a notification.
+    if (request.notification) return std::nullopt;
+    try {
+        return resultResponse(request.id, session.answer(request));
+    } catch (const RpcError& error) {
+        return errorResponse(request.id, error);
+    } catch (const std::exception& error) {
+        return errorResponse(request.id, RpcError{RpcErrorCode::InternalError, error.what()});
     }
-
-    ServerInfo info_;
-    std::vector<Tool> tools_;
-};
+}
 
 }  // namespace
 
-std::string negotiateProtocolVersion(const std::string& requested) {
-    if (requested == kNewestProtocolVersion || requested == kOlderProtocolVersion) return requested;
-    return kNewestProtocolVersion;
-}
-
 void serve(int input, int output, const ServerInfo& info) {
-    Session session(info);
-    MessageReader reader(input, kMessageSizeLimit);
-    while (auto line = reader.next()) {
-        Json reply;
-        if (line->oversized) {
-            reply = errorResponse(nullptr, RpcError{RpcErrorCode::InvalidRequest, "Message too large: the limit is 10 MB"});
-        } else if (line->text.find_first_not_of(" \t") == std::string::npos) {
-            continue;
-        } else {
-            Received received = decodeMessage(line->text);
-            if (std::holds_alternative<ClientResponse>(received)) continue;
-            if (auto* failed = std::get_if<ErrorReply>(&received)) {
-                reply = errorResponse(failed->id, failed->error);
-            } else {
-                const Request& request = std::get<Request>(received);
-                try {
-                    Json result = session.answer(request);
-                    if (request.notification) continue;
-                    reply = resultResponse(request.id, std::move(result));
-                } catch (const RpcError& error) {
-                    if (request.notification) continue;
-                    reply = errorResponse(request.id, error);
-                } catch (const std::exception& error) {
-                    if (request.notification) continue;
-                    reply = errorResponse(request.id, RpcError{RpcErrorCode::InternalError, error.what()});
-                }
+    const Session session(info);
+    auto inbox = std::make_shared<Inbox>();
+    std::thread reader([input, inbox] { readInput(input, inbox); });
+    try {
+        while (auto received = inbox->next()) {
+            std::optional<Json> reply = replyTo(session, *received);
+            if (!inbox->finishRunning()) continue;
+            if (reply && !writeAll(output, encodeLine(*reply))) {
+                const int failure = errno;
+                throw cli::NewCommandError(failure == EPIPE ? cli::ExitStatus::ClosedPipe : cli::ExitStatus::WriteFailed,
+                                           std::string("writing a response failed: ") + std::strerror(failure));
             }
         }
-        if (!writeAll(output, encodeLine(reply))) {
-            const int failure = errno;
-            throw cli::NewCommandError(failure == EPIPE ? cli::ExitStatus::ClosedPipe : cli::ExitStatus::WriteFailed,
-                                       std::string("writing a response failed: ") + std::strerror(failure));
-        }
+    } catch (...) {
+        inbox->close();
+        reader.detach();  // it may wait for input that never comes
+        throw;
     }
+    inbox->close();
+    reader.join();
 }
 
 }  // namespace quillmar::commands::mcp

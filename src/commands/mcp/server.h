@@ -1,20 +1,15 @@
 #pragma once
-// The Model Context Protocol server: requests are read one line at a time
-// from one descriptor and answered, in order, on another.
-#include <string>
+// The Model Context Protocol server: one thread reads the requests, a line
+// at a time, and acts at once on cancellations and the end of the input;
+// the calling thread answers them in order.
+#include "commands/mcp/session.h"
 
 namespace quillmar::commands::mcp {
 
-struct ServerInfo {
-    std::string name;
-    std::string version;
-};
-
 // Serves until the input ends; a response that cannot be written ends it
-// with a CommandError.
+// with a CommandError. Once the input has ended, what was received is still
+// answered, but a backend request that keeps the server waiting is abandoned
+// and the server ends within a second.
 void serve(int input, int output, const ServerInfo& info);
-
-// The protocol version to answer `requested` with.
-std::string negotiateProtocolVersion(const std::string& requested);
 
 }  // namespace quillmar::commands::mcp

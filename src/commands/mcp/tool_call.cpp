@@ -11,6 +11,7 @@
 #include "cli/context.h"
 #include "cli/parser.h"
 #include "cli/root.h"
+#include "term/jq_filter.h"
 #include "term/json_document.h"
 #include "term/output.h"
 #include "util/strings.h"
@@ -30,6 +31,17 @@ Status checkArgument(const std::string& name, const Json& schema, const Json& va
         if (!value.is_boolean()) return Error{fmt::format("Argument \"{}\" must be true or false.", name)};
         return success();
     }
+    if (type == "object") {
+        if (!value.is_object()) return Error{fmt::format("Argument \"{}\" must be an object.", name)};
+        return success();
+    }
+    if (type == "array") {
+        const bool strings = value.is_array() && std::all_of(value.begin(), value.end(), [](const Json& item) {
+                                 return item.is_string();
+                             });
+        if (!strings) return Error{fmt::format("Argument \"{}\" must be a list of strings.", name)};
+        return success();
+    }
     const bool fits = value.is_number_integer() &&
                       !(value.is_number_unsigned() &&
                         value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()));
@@ -45,7 +57,9 @@ void setFlag(cli::Flag& flag, const Json& value) {
             break;
         case cli::FlagType::Bool: flag.boolValue = value.get<bool>(); break;
         case cli::FlagType::Int: flag.intValue = value.get<int64_t>(); break;
-        case cli::FlagType::StringArray: flag.arrayValue.push_back(value.get<std::string>()); break;
+        case cli::FlagType::StringArray:
+            for (const Json& item : value) flag.arrayValue.push_back(item.get<std::string>());
+            break;
     }
     flag.changed = true;
 }
@@ -139,6 +153,37 @@ Result<std::vector<std::string>> argumentWords(const cli::Command& command, cons
     return words;
 }
 
+// The named tool's document through the filter: {"results": [...]}.
+Json callThroughJq(const std::vector<Tool>& catalogue, const Json& arguments) {
+    const std::string filter = arguments["filter"].get<std::string>();
+    if (auto compiled = term::checkJqProgram(filter); !compiled)
+        return toolError("Invalid jq expression: " + compiled.errorText());
+    Json inner = Json::object();
+    inner["name"] = arguments["tool"];
+    inner["arguments"] = arguments.contains("arguments") ? arguments["arguments"] : Json::object();
+    Json result;
+    try {
+        result = callTool(catalogue, inner);
+    } catch (const RpcError& error) {
+        return toolError(error.message);
+    }
+    if (result.value("isError", false)) return result;
+
+    const std::string document = result["content"].back()["text"].get<std::string>();
+    auto filtered = term::runJqFilter(filter, document, term::JqResults::Json);
+    if (!filtered) return toolError("jq: " + filtered.errorText());
+    Json results = Json::array();
+    for (const std::string& text : *filtered) results.push_back(Json::parse(text));
+    Json structured = Json{{"results", std::move(results)}};
+    std::string text = encodeLine(structured);
+    text.pop_back();  // the line feed
+    Json answer = Json::object();
+    answer["content"] = Json::array({textContent(text)});
+    answer["structuredContent"] = std::move(structured);
+    answer["isError"] = false;
+    return answer;
+}
+
 }  // namespace
 
 Json callTool(const std::vector<Tool>& catalogue, const Json& params) {
@@ -158,6 +203,13 @@ Json callTool(const std::vector<Tool>& catalogue, const Json& params) {
             return toolError(checked.errorText());
     }
 
+    if (tool->name == kJqTool) {
+        if (!arguments.contains("tool")) return toolError("Missing required argument \"tool\".");
+        if (!arguments.contains("filter")) return toolError("Missing required argument \"filter\".");
+        if (arguments["tool"] == kJqTool) return toolError("The jq tool cannot run itself.");
+        return callThroughJq(catalogue, arguments);
+    }
+
     // A fresh tree for every call: no flag keeps a value of an earlier one.
     auto root = cli::buildRootCommand();
     cli::Command* command = findCommand(*root, tool->path);
@@ -173,6 +225,9 @@ Json callTool(const std::vector<Tool>& catalogue, const Json& params) {
             if (auto checked = checkConfiguredProject(project); !checked) return toolError(checked.errorText());
             words.push_back(project);
         }
+        for (const std::string& name : runUrlFlags())
+            if (arguments.contains(name))
+                if (cli::Flag* flag = command->findFlag(name)) setFlag(*flag, arguments[name]);
         words.push_back("curl");
         words.push_back(url);
         return runCommand(*command, words);

@@ -58,7 +58,11 @@ Json flagSchema(const cli::Flag& flag) {
             break;
     }
     schema["description"] = flag.usage;
-    if (!flag.allowed.empty() && flag.valuesEnforced) schema["enum"] = flag.allowed;
+    if (!flag.toolValues.empty()) {
+        schema["enum"] = flag.toolValues;
+    } else if (!flag.allowed.empty() && flag.valuesEnforced) {
+        schema["enum"] = flag.allowed;
+    }
     if (flag.minimum) schema["minimum"] = *flag.minimum;
     if (flag.maximum) schema["maximum"] = *flag.maximum;
     return schema;
@@ -70,6 +74,33 @@ Json objectSchema(Json properties, const std::vector<std::string>& required) {
     schema["properties"] = std::move(properties);
     if (!required.empty()) schema["required"] = required;
     schema["additionalProperties"] = false;
+    return schema;
+}
+
+// What a failed call holds instead of the document (`--json`'s error object).
+Json failureSchema() {
+    Json properties = Json::object();
+    properties["message"] = Json{{"type", "string"}};
+    properties["exitStatus"] = Json{{"type", "integer"}};
+    Json schema = Json::object();
+    schema["type"] = "object";
+    schema["description"] = "Present instead of the document when the command failed.";
+    schema["properties"] = std::move(properties);
+    schema["required"] = Json::array({"message", "exitStatus"});
+    return schema;
+}
+
+// The members of the command's document, described by its view's writer.
+Json outputSchema(const cli::Command& command) {
+    Json properties = Json::object();
+    if (command.documentMembers) properties = command.documentMembers();
+    // A document may hold an error member of its own (the backend's answer
+    // to tracepoint create).
+    if (properties.contains("error")) properties["error"] = Json{{"anyOf", {properties["error"], failureSchema()}}};
+    else properties["error"] = failureSchema();
+    Json schema = Json::object();
+    schema["type"] = "object";
+    schema["properties"] = std::move(properties);
     return schema;
 }
 
@@ -101,13 +132,14 @@ Tool dataTool(const cli::Command& command) {
     tool.definition["name"] = tool.name;
     tool.definition["description"] = describeCommand(command);
     tool.definition["inputSchema"] = objectSchema(std::move(properties), required);
+    tool.definition["outputSchema"] = outputSchema(command);
     tool.definition["annotations"] = std::move(annotations);
     return tool;
 }
 
 // Profiles one URL with curl: the only way the server runs a program, and
 // never one the caller names.
-Tool runUrlTool() {
+Tool runUrlTool(const cli::Command& run) {
     Tool tool;
     tool.name = kRunUrlTool;
     tool.path = {"run"};
@@ -119,6 +151,8 @@ Tool runUrlTool() {
                              {"description", "The http or https address to request."}};
     properties["project"] =
         Json{{"type", "string"}, {"description", describeArgument({"project", cli::Presence::Optional, {}})}};
+    for (const std::string& name : runUrlFlags())
+        if (const cli::Flag* flag = run.findFlag(name)) properties[name] = flagSchema(*flag);
 
     Json annotations = Json::object();
     annotations["title"] = "quillmar run curl";
@@ -128,8 +162,46 @@ Tool runUrlTool() {
     tool.definition["name"] = tool.name;
     tool.definition["description"] =
         "Profile one request to a URL: requests it with curl, with the headers that start the profiler, waits for "
-        "the trace and returns its summary (as `quillmar run --json [project] curl <url>` does).";
+        "the trace and returns its summary (as `quillmar run --json [flags] [project] curl <url>` does).";
     tool.definition["inputSchema"] = objectSchema(std::move(properties), {"url"});
+    tool.definition["outputSchema"] = outputSchema(run);
+    tool.definition["annotations"] = std::move(annotations);
+    return tool;
+}
+
+// Asking for less: another tool's document through a jq filter.
+Tool jqTool(const std::vector<Tool>& tools) {
+    Tool tool;
+    tool.name = kJqTool;
+
+    Json names = Json::array();
+    for (const Tool& other : tools) names.push_back(other.name);
+    Json properties = Json::object();
+    properties["tool"] = Json{{"type", "string"}, {"enum", std::move(names)}, {"description", "The tool to run."}};
+    properties["arguments"] =
+        Json{{"type", "object"}, {"description", "The arguments of that tool, as its input schema describes them."}};
+    properties["filter"] = Json{{"type", "string"},
+                                {"description", "A jq expression applied to the tool's document, such as "
+                                                "'.errors | map({id, occurrences})'."}};
+
+    Json results = Json::object();
+    results["type"] = "array";
+    results["description"] = "Every result of the filter, in order.";
+    Json output = Json::object();
+    output["type"] = "object";
+    output["properties"] = Json{{"results", std::move(results)}, {"error", failureSchema()}};
+
+    Json annotations = Json::object();
+    annotations["title"] = "quillmar <command> --jq";
+    annotations["readOnlyHint"] = true;
+
+    tool.definition["name"] = tool.name;
+    tool.definition["description"] =
+        "Run another tool and keep only what a jq filter selects from its document (as `quillmar <command> --jq "
+        "<filter>` does): the results are the filter's outputs as JSON values. Use it to ask for less than a "
+        "whole document.";
+    tool.definition["inputSchema"] = objectSchema(std::move(properties), {"tool", "filter"});
+    tool.definition["outputSchema"] = std::move(output);
     tool.definition["annotations"] = std::move(annotations);
     return tool;
 }
@@ -141,6 +213,11 @@ void collectDataTools(const cli::Command& command, std::vector<Tool>& tools) {
 
 }  // namespace
 
+const std::vector<std::string>& runUrlFlags() {
+    static const std::vector<std::string> flags{"sampling", "budget", "repeat", "wait"};
+    return flags;
+}
+
 std::string argumentProperty(const std::string& argument) {
     if (argument == "project_name" || argument == "project") return "project";
     std::string name = argument;
@@ -149,7 +226,7 @@ std::string argumentProperty(const std::string& argument) {
 }
 
 bool offeredAsProperty(const cli::Flag& flag) {
-    return !flag.hidden && flag.type != cli::FlagType::StringArray && flag.name != "help" && flag.name != "json" &&
+    return !flag.hidden && !flag.commandLineOnly && flag.type != cli::FlagType::StringArray && flag.name != "help" && flag.name != "json" &&
            flag.name != "jq";
 }
 
@@ -167,8 +244,11 @@ std::vector<const cli::Argument*> offeredArguments(const cli::Command& command) 
 std::vector<Tool> toolCatalogue(const cli::Command& root) {
     std::vector<Tool> tools;
     collectDataTools(root, tools);
-    if (root.findChild("run")) tools.push_back(runUrlTool());
+    if (const cli::Command* run = root.findChild("run")) tools.push_back(runUrlTool(*run));
     std::sort(tools.begin(), tools.end(), [](const Tool& a, const Tool& b) { return a.name < b.name; });
+    // The tools in a fixed order (clients keep the list), jq last: its
+    // schema names all the others.
+    tools.push_back(jqTool(tools));
     return tools;
 }
 

@@ -12,12 +12,18 @@ namespace quillmar::commands::mcp {
 
 struct Tool {
     std::string name;               // "trace_show"
-    std::vector<std::string> path;  // {"trace", "show"}
-    bool profilesUrl = false;       // run_url, which runs `run [project] curl <url>`
+    std::vector<std::string> path;  // {"trace", "show"}; empty for jq
+    bool profilesUrl = false;       // run_url, which runs `run [flags] [project] curl <url>`
     Json definition;                // what tools/list shows
 };
 
 inline constexpr const char* kRunUrlTool = "run_url";
+// Runs another tool and filters its document with jq.
+inline constexpr const char* kJqTool = "jq";
+
+// The flags of run that run_url offers: those that make sense without a
+// terminal and name no program.
+const std::vector<std::string>& runUrlFlags();
 
 std::vector<Tool> toolCatalogue(const cli::Command& root);
 
@@ -26,7 +32,8 @@ std::vector<Tool> toolCatalogue(const cli::Command& root);
 std::string argumentProperty(const std::string& argument);
 
 // The flags a tool offers as properties: not help, not the output switches
-// the server sets itself, no repeatable flag (no data command has one).
+// the server sets itself, none that writes a file or sends data elsewhere,
+// no repeatable flag.
 bool offeredAsProperty(const cli::Flag& flag);
 
 // The named arguments a tool offers: all but a variadic one, and none that a

@@ -6,6 +6,8 @@
 #include "commands/layers.h"
 #include "commands/registry.h"
 #include "commands/shared_flags.h"
+#include "commands/observation/list_view.h"
+#include "commands/observation/show_view.h"
 
 namespace quillmar::commands {
 
@@ -32,7 +34,7 @@ std::unique_ptr<cli::Command> observationListCommandDefinition() {
                  "Show every observation (the list is never split into pages).");
     declareSort(declare, {"occurrences", "last-seen", "origins"},
                 "Order by occurrences, last-seen or origins (affected origins): largest or newest first.");
-    declare.json();
+    declare.json(writeObservationListJson);
     declare.run(listObservations);
     return command;
 }
@@ -57,7 +59,7 @@ std::unique_ptr<cli::Command> observationShowCommandDefinition() {
                  "Environment containing the observation. Defaults to the project's configured environment.");
     declare.flag(&ObservationShowOptions::service, "service", 's', "",
                  "Service containing the observation. Defaults to the project's configured service.");
-    declare.json();
+    declare.json(writeObservationDetailsJson);
     declare.run(showObservation);
     return command;
 }

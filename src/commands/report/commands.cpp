@@ -4,6 +4,9 @@
 #include "commands/registry.h"
 #include "commands/report/report.h"
 #include "commands/shared_flags.h"
+#include "commands/report/project_view.h"
+#include "commands/report/service_view.h"
+#include "commands/report/transaction_view.h"
 
 namespace quillmar::commands {
 
@@ -25,7 +28,7 @@ std::unique_ptr<cli::Command> newProjectCommand() {
         "configured repository or global default project is used.";
     cli::Declare<ProjectReportOptions> declare(*command);
     declare.argument(&ProjectReportOptions::project, "project_name", cli::Presence::Optional);
-    declare.json();
+    declare.json(writeProjectSummaryJson);
     declare.flag(&ProjectReportOptions::environment, "environment", 'e', "", kEnvironmentUsage);
     declareMinutes(declare, 60, kMinutesUsage);
     declare.run(showProject);
@@ -47,7 +50,7 @@ std::unique_ptr<cli::Command> newServiceCommand() {
     cli::Declare<ServiceReportOptions> declare(*command);
     declare.argument(&ServiceReportOptions::project, "project_name", cli::Presence::Optional);
     declare.argument(&ServiceReportOptions::service, "service_name", cli::Presence::Required);
-    declare.json();
+    declare.json(writeServiceReportJson);
     declare.flag(&ServiceReportOptions::environment, "environment", 'e', "", kEnvironmentUsage);
     declareMinutes(declare, 60, kMinutesUsage);
     declare.run(showService);
@@ -67,7 +70,7 @@ std::unique_ptr<cli::Command> newTransactionCommand() {
     cli::Declare<TransactionReportOptions> declare(*command);
     declare.argument(&TransactionReportOptions::project, "project_name", cli::Presence::Optional);
     declare.argument(&TransactionReportOptions::id, "transaction_id", cli::Presence::Required);
-    declare.json();
+    declare.json(writeTransactionReportJson);
     declareMinutes(declare, 60, kMinutesUsage);
     declare.run(showTransaction);
     return command;

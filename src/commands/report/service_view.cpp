@@ -69,43 +69,14 @@ void renderServiceCriticalTransactions(Output& out, const ServiceReport& report)
     renderServiceTransactionSuggestions(out, report);
 }
 
-// Layer key to {"average": ms as received}, keys in ascending order.
-void writeDownstream(wire::Writer& writer, const performanceDownstreamMetrics& downstream) {
-    writer.key("downstream");
-    writer.beginObject();
-    for (const auto& [layer, metric] : downstream.Layers) {
-        writer.key(layer);
-        writer.beginObject();
-        writer.key("average");
-        writer.number(metric.Average);
-        writer.endObject();
-    }
-    writer.endObject();
-}
+struct ObservationCountsJson {
+    int64_t errors = 0;
+    int64_t warnings = 0;
+};
 
-void writeCriticalTransactions(wire::Writer& writer,
-                               const wire::List<performanceCriticalTransaction>& transactions) {
-    writer.key("by_transactions");
-    writer.beginArray();
-    for (const performanceCriticalTransaction& transaction : transactions) {
-        writer.beginObject();
-        writer.key("id");
-        writer.integer(transaction.ID);
-        writer.key("name");
-        writer.string(transaction.Name);
-        writer.key("requests");
-        writer.integer(transaction.Requests);
-        writer.key("response_time_average");
-        writer.number(transaction.AverageMs);
-        writer.key("response_time_slowest");
-        writer.number(transaction.MaxMs);
-        writer.key("memory");
-        writer.integer(transaction.MemoryKB);
-        writer.key("impact");
-        writer.number(transaction.Impact);
-        writer.endObject();
-    }
-    writer.endArray();
+inline auto wireFields(const ObservationCountsJson*) {
+    return std::tuple{wire::field("errors", &ObservationCountsJson::errors),
+                      wire::field("warnings", &ObservationCountsJson::warnings)};
 }
 
 }  // namespace
@@ -185,66 +156,45 @@ cli::ViewPtr serviceReportView(ServiceReport report) {
     return cli::makeView(std::move(report), renderServiceReport, writeServiceReportJson);
 }
 
-void writeServicePerformanceJson(wire::Writer& writer, const performanceTotal& total) {
-    writer.key("total");
+void wireEncode(wire::Writer& writer, const ServiceTimeSlotJson& shown) {
     writer.beginObject();
-    writer.key("requests");
-    writer.integer(total.Requests);
-    writer.key("error_rate");
-    writer.number(total.FailureRate);
-    writer.key("average");
-    writer.number(total.AverageMs);
-    writer.key("response_time");
-    writer.number(total.Percentile95pMs);
-    writeDownstream(writer, total.Downstream);
+    wire::writeFields(writer, shown.slot);
+    writer.key("failureRatePercent");
+    writer.number(shown.failureRatePercent);
     writer.endObject();
 }
 
-void writeServiceTimeSlotsJson(wire::Writer& writer, const performanceTimeSlots& timeSlots) {
-    writer.key("by_time");
-    writer.beginObject();
-    for (const auto& [time, slot] : timeSlots.Slots) {
-        writer.key(time);
-        writer.beginObject();
-        writer.key("requests");
-        writer.integer(slot.Requests);
-        writer.key("errors");
-        writer.integer(slot.Errors);
-        writer.key("failureRatePercent");
-        writer.number(timeSlotFailureRate(slot.Requests, slot.Errors));
-        writer.key("average");
-        writer.number(slot.AverageMs);
-        writer.key("percentile_95p");
-        writer.number(slot.Percentile95pMs);
-        writeDownstream(writer, slot.Downstream);
-        writer.endObject();
-    }
-    writer.endObject();
+wire::Json wireSchema(const ServiceTimeSlotJson*) {
+    wire::Json schema = wire::schemaOf<performanceTimeSlot>();
+    schema["properties"]["failureRatePercent"] = wire::schemaOf<double>();
+    schema["required"].push_back("failureRatePercent");
+    return schema;
+}
+
+wire::KeyedList<ServiceTimeSlotJson> serviceTimeSlotsJson(const performanceTimeSlots& timeSlots) {
+    wire::KeyedList<ServiceTimeSlotJson> slots;
+    for (const auto& [time, slot] : timeSlots.Slots)
+        slots.emplace_back(time, ServiceTimeSlotJson{slot, timeSlotFailureRate(slot.Requests, slot.Errors)});
+    return slots;
 }
 
 void writeServiceReportJson(JsonDocument& doc, const ServiceReport& report) {
-    wire::Writer& writer = doc.writer();
-    doc.member("project", report.Project);
-    doc.member("service", report.Name);
-    doc.member("environment", report.Environment);
-    doc.member("range_minutes", report.RangeMinutes);
-    doc.deliveredTime("end", report.RangeEnd);
-    writeServicePerformanceJson(writer, report.Received.Total);
-    writeServiceTimeSlotsJson(writer, report.Received.TimeSlots);
-    writeCriticalTransactions(writer, report.ReceivedTransactions);
-
-    writer.key("observations");
-    writer.beginObject();
-    writer.key("errors");
-    writer.integer(report.ObservationCounts.Errors);
-    writer.key("warnings");
-    writer.integer(report.ObservationCounts.Warnings);
-    writer.endObject();
-    writeTextOrNull(writer, "observationsUrl", report.ObservationsURL);
-    doc.member("openIncidents", report.OpenIncidentCount);
-    writeTextOrNull(writer, "incidentsUrl", report.IncidentsURL);
-    doc.member("events", static_cast<const std::vector<EventDetails>&>(report.Events.Events));
-    doc.commands("followUps", serviceFollowUps(report));
+    doc.member("project", report.Project)
+        .member("service", report.Name)
+        .member("environment", report.Environment)
+        .member("range_minutes", report.RangeMinutes)
+        .deliveredTime("end", report.RangeEnd)
+        .member("total", report.Received.Total)
+        .member("by_time", serviceTimeSlotsJson(report.Received.TimeSlots))
+        .member("by_transactions",
+                static_cast<const std::vector<performanceCriticalTransaction>&>(report.ReceivedTransactions))
+        .member("observations",
+                ObservationCountsJson{report.ObservationCounts.Errors, report.ObservationCounts.Warnings})
+        .textOrNull("observationsUrl", report.ObservationsURL)
+        .member("openIncidents", report.OpenIncidentCount)
+        .textOrNull("incidentsUrl", report.IncidentsURL)
+        .member("events", static_cast<const std::vector<EventDetails>&>(report.Events.Events))
+        .commands("followUps", serviceFollowUps(report));
 }
 
 }  // namespace quillmar::commands

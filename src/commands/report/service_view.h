@@ -11,6 +11,7 @@
 
 #include "backend/performance_records.h"
 #include "cli/view.h"
+#include "wire/keyed_list.h"
 #include "commands/layers.h"
 
 namespace quillmar::commands {
@@ -27,11 +28,16 @@ void renderServiceDownstream(Output& out, const ServiceDownstreamMetrics& downst
 // The "TIME SLOTS (n)" section.
 void renderServiceTimeSlots(Output& out, const std::vector<ServiceTimeSlot>& timeSlots);
 
-// The backend's "total", its figures as received.
-void writeServicePerformanceJson(wire::Writer& writer, const performanceTotal& total);
-// Slot key to slot as received, in ascending key order as the view lists
-// them, each with its failure rate in percent beside its error count.
-void writeServiceTimeSlotsJson(wire::Writer& writer, const performanceTimeSlots& timeSlots);
+// One time slot of "by_time": the slot as received, and its failure rate in
+// percent beside its error count.
+struct ServiceTimeSlotJson {
+    performanceTimeSlot slot;
+    double failureRatePercent = 0;
+};
+void wireEncode(wire::Writer& writer, const ServiceTimeSlotJson& shown);
+wire::Json wireSchema(const ServiceTimeSlotJson*);
+// Slot key to slot, in ascending key order as the view lists them.
+wire::KeyedList<ServiceTimeSlotJson> serviceTimeSlotsJson(const performanceTimeSlots& timeSlots);
 
 // Every layer key of any slot, in ascending byte order.
 std::vector<std::string> serviceTimeSlotDownstreamLayers(const std::vector<ServiceTimeSlot>& timeSlots);

@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "commands/command_line.h"
-#include "commands/issue/list_view.h"
+#include "commands/issue/group_json.h"
 #include "commands/issue/list_view.h"
 #include "commands/issue/rendering.h"
 #include "commands/relative_time.h"
@@ -113,24 +113,21 @@ void renderTransactionReport(Output& out, const TransactionReportPage& page) {
 
 void writeTransactionReportJson(JsonDocument& doc, const TransactionReportPage& page) {
     const TransactionReport& report = page.report;
-    wire::Writer& writer = doc.writer();
-    doc.member("project", report.Project);
-    doc.member("id", report.ID);
-    doc.member("name", report.Name);
-    doc.member("identifier", report.Identifier);
-    doc.member("service", report.Service);
-    doc.member("environment", report.Environment);
-    doc.member("range_minutes", report.RangeMinutes);
-    writeServicePerformanceJson(writer, report.Received.Total);
-    writeServiceTimeSlotsJson(writer, report.Received.TimeSlots);
-
-    writer.key("errors");
-    writer.beginArray();
-    for (const IssueSummary& issue : latestTransactionErrors(page.errors)) writeIssueSummaryJson(writer, issue);
-    writer.endArray();
-    doc.member("tracepoints", static_cast<const std::vector<Tracepoint>&>(page.tracepoints));
-    doc.member("traces", page.traces);
-    doc.commands("followUps", transactionFollowUps(report, page.traces, page.tracepoints));
+    std::vector<IssueGroupJson> errors;
+    for (const IssueSummary& issue : latestTransactionErrors(page.errors)) errors.push_back(issueGroupJson(issue));
+    doc.member("project", report.Project)
+        .member("id", report.ID)
+        .member("name", report.Name)
+        .member("identifier", report.Identifier)
+        .member("service", report.Service)
+        .member("environment", report.Environment)
+        .member("range_minutes", report.RangeMinutes)
+        .member("total", report.Received.Total)
+        .member("by_time", serviceTimeSlotsJson(report.Received.TimeSlots))
+        .member("errors", errors)
+        .member("tracepoints", static_cast<const std::vector<Tracepoint>&>(page.tracepoints))
+        .member("traces", page.traces)
+        .commands("followUps", transactionFollowUps(report, page.traces, page.tracepoints));
 }
 
 }  // namespace quillmar::commands

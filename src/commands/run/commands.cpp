@@ -3,6 +3,7 @@
 #include "cli/root.h"
 #include "commands/registry.h"
 #include "commands/run/run.h"
+#include "commands/run/run_view.h"
 
 namespace quillmar::commands {
 
@@ -31,6 +32,21 @@ Notes:
   systems that support this (Linux). On Darwin/MacOS the exit code 4 is returned
   when an error occurred during the execution of the command.)";
 
+// The three forms of the document: the traces of one run; those of repeated
+// runs with their spread and budgets; why no trace is shown.
+std::vector<RunReport> runDocumentSamples() {
+    RunReport single;
+    single.results.answers.resize(1);
+    single.results.answers[0].Traces.resize(1);
+    RunReport judged = single;
+    judged.results.repeated = true;
+    judged.results.budgets.resize(1);
+    RunReport unshown;
+    unshown.reason = "no trace";
+    unshown.traceStatusUrl = "https://";
+    return {single, judged, unshown};
+}
+
 }  // namespace
 
 void registerRunCommand(cli::Command& root) {
@@ -53,7 +69,7 @@ void registerRunCommand(cli::Command& root) {
                  "Show markdown trace details in the CLI output. Suppressed by default.");
     declare.flag(&RunOptions::format, "format", 0, "text", "Print trace results as 'text' or 'json'.")
         .suggests({"text", "json"});
-    declare.json();
+    declare.json(writeRunJson, runDocumentSamples());
     declare.flag(
         &RunOptions::budgets, "budget", 0,
         "Performance budget METRIC=LIMIT, repeatable; the limit is a maximum. Metrics: wall (the trace's wall time), "

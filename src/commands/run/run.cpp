@@ -203,6 +203,7 @@ cli::ViewPtr run(const RunOptions& options, cli::Context& context) {
             command = prepareProfiledCommand(executable, parsed->commandArguments, std::move(command.environment),
                                              profiling.hash.Session, profiling.hash.Uuid);
         if (runNumber == 1) printSudoWarningIfNeeded(out, executable, parsed->commandArguments);
+        const UtcTime startedAt = nowUtc();
         commandReturn = Exec(out, *absoluteExecutablePath, command.arguments, command.environment, chatty,
                              context.childOutputFd);
 
@@ -230,6 +231,7 @@ cli::ViewPtr run(const RunOptions& options, cli::Context& context) {
             break;
         }
         results.answers.push_back(std::move(awaited.answer));
+        results.startedAt.push_back(startedAt);
         if (commandReturn) break;
     }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "commands/run/repeat_view.h"
+#include "commands/trace/recorded_time.h"
 #include "commands/run/trace_metrics.h"
 #include "commands/trace/summary.h"
 #include "term/json_document.h"
@@ -48,8 +49,11 @@ void renderTraceSummary(Output& out, const RunReport& report) {
     if (!report.showsProgramOutput) printProgramOutputHint(out, report.projectName);
 
     wire::List<Trace> newRunHistory = appRunHistory;
-    for (const auto& answer : results.answers)
-        for (const auto& trace : answer.Traces) newRunHistory = prependRunHistory(newRunHistory, trace);
+    for (size_t run = 0; run < results.answers.size(); ++run) {
+        const UtcTime startedAt = run < results.startedAt.size() ? results.startedAt[run] : UtcTime{};
+        for (const auto& trace : results.answers[run].Traces)
+            newRunHistory = prependRunHistory(newRunHistory, trace, startedAt);
+    }
     if (newRunHistory.size() > kRunHistoryLimit) newRunHistory.resize(kRunHistoryLimit);
     history[report.projectName] = std::move(newRunHistory);
     WriteRunHistory(history);
@@ -85,11 +89,12 @@ std::vector<Trace> judgedTraces(const std::vector<TraceResponse>& answers) {
     return traces;
 }
 
-wire::List<Trace> prependRunHistory(const wire::List<Trace>& history, const Trace& trace) {
+wire::List<Trace> prependRunHistory(const wire::List<Trace>& history, const Trace& trace, const UtcTime& startedAt) {
     wire::List<Trace> list;
     list.reserve(history.size() + 1);
     list.push_back(trace);
     list.front().Spans.clear();
+    if (!startedAt.isZero()) list.front().RecordedAt = recordedTimeText(startedAt);
     list.insert(list.end(), history.begin(), history.end());
     return list;
 }

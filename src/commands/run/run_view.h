@@ -11,6 +11,7 @@
 #include "cli/view.h"
 #include "commands/layers.h"
 #include "commands/run/budget_report.h"
+#include "util/time.h"
 
 namespace quillmar::commands {
 
@@ -18,6 +19,7 @@ namespace quillmar::commands {
 // budgets judged against them (none when no budgets were given).
 struct RunResults {
     std::vector<TraceResponse> answers;
+    std::vector<UtcTime> startedAt;  // per answer: when its command was started
     std::vector<BudgetResult> budgets;
     bool repeated = false;  // --repeat above 1: the median trace and the spread are shown
 };
@@ -52,8 +54,9 @@ void writeRunJson(JsonDocument& document, const RunReport& report);
 // The first trace of each answer: what the budgets and the spread judge.
 std::vector<Trace> judgedTraces(const std::vector<TraceResponse>& answers);
 
-// The trace (without its span list) in front of `history`.
-wire::List<Trace> prependRunHistory(const wire::List<Trace>& history, const Trace& trace);
+// The trace (without its span list, with the time its run started) in front
+// of `history`.
+wire::List<Trace> prependRunHistory(const wire::List<Trace>& history, const Trace& trace, const UtcTime& startedAt);
 
 // The "Program Output" section pointing at -o.
 void printProgramOutputHint(Output& out, const std::string& projectName);

@@ -3,6 +3,7 @@
 #include "cli/root.h"
 #include "commands/registry.h"
 #include "commands/skill/skill.h"
+#include "commands/skill/status_view.h"
 
 namespace quillmar::commands {
 
@@ -53,7 +54,7 @@ void registerSkillCommands(cli::Command& root) {
         "repository and in your home directory, and whether each copy matches the skill\n"
         "shipped with this version of the CLI.";
     cli::Declare<SkillStatusOptions> declare(*skill);
-    declare.json();
+    declare.json(writeSkillStatusJson);
     declare.run(showSkillStatus);
     skill->addCommand(skillInstallCommandDefinition());
     skill->addCommand(skillUpdateCommandDefinition());

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <tuple>
+#include <vector>
+
 #include "term/style.h"
 #include "util/strings.h"
-#include "wire/writer.h"
+#include "wire/encode.h"
 
 namespace quillmar::commands {
 
@@ -85,33 +88,39 @@ std::string stateName(skillInstallState state) {
     return "notInstalled";
 }
 
-void writeLocation(wire::Writer& writer, const std::string& root, const std::string& unavailableReason,
-                   const std::vector<skillLocationStatus>& statuses) {
-    writer.beginObject();
-    writer.key("root");
-    writer.string(root);
-    writer.key("available");
-    writer.boolean(unavailableReason.empty());
-    if (!unavailableReason.empty()) {
-        writer.key("reason");
-        writer.string(unavailableReason);
-    }
-    writer.key("copies");
-    writer.beginArray();
-    if (unavailableReason.empty()) {
-        for (const auto& status : statuses) {
-            writer.beginObject();
-            writer.key("runtime");
-            writer.string(status.runtime);
-            writer.key("path");
-            writer.string(status.path);
-            writer.key("state");
-            writer.string(stateName(status.state));
-            writer.endObject();
-        }
-    }
-    writer.endArray();
-    writer.endObject();
+struct SkillCopyJson {
+    std::string runtime;
+    std::string path;
+    std::string state;
+};
+
+inline auto wireFields(const SkillCopyJson*) {
+    using namespace wire;
+    return std::tuple{field("runtime", &SkillCopyJson::runtime), field("path", &SkillCopyJson::path),
+                      field("state", &SkillCopyJson::state)};
+}
+
+struct SkillLocationJson {
+    std::string root;
+    bool available = false;
+    std::string reason;  // why it is not available
+    std::vector<SkillCopyJson> copies;
+};
+
+inline auto wireFields(const SkillLocationJson*) {
+    using namespace wire;
+    using L = SkillLocationJson;
+    return std::tuple{field("root", &L::root), field("available", &L::available),
+                      field("reason", &L::reason, OmitEmpty), field("copies", &L::copies)};
+}
+
+SkillLocationJson locationJson(const std::string& root, const std::string& unavailableReason,
+                               const std::vector<skillLocationStatus>& statuses) {
+    SkillLocationJson location{root, unavailableReason.empty(), unavailableReason, {}};
+    if (location.available)
+        for (const auto& status : statuses)
+            location.copies.push_back({status.runtime, status.path, stateName(status.state)});
+    return location;
 }
 
 }  // namespace
@@ -141,11 +150,8 @@ void renderSkillStatusHints(Output& out, const std::vector<skillLocationStatus>&
 }
 
 void writeSkillStatusJson(JsonDocument& document, const skillStatusReport& report) {
-    wire::Writer& writer = document.writer();
-    writer.key("project");
-    writeLocation(writer, report.projectRoot, report.projectUnavailableReason, report.projectStatuses);
-    writer.key("global");
-    writeLocation(writer, report.globalRoot, report.globalUnavailableReason, report.globalStatuses);
+    document.member("project", locationJson(report.projectRoot, report.projectUnavailableReason, report.projectStatuses))
+        .member("global", locationJson(report.globalRoot, report.globalUnavailableReason, report.globalStatuses));
 
     std::vector<CommandWords> followUps;
     if (!anySkillInstalled(report.projectStatuses) && !anySkillInstalled(report.globalStatuses)) {

@@ -4,6 +4,9 @@
 #include "cli/root.h"
 #include "commands/registry.h"
 #include "commands/trace/trace.h"
+#include "commands/trace/call_view.h"
+#include "commands/trace/show_view.h"
+#include "commands/trace/span_view.h"
 
 namespace quillmar::commands {
 
@@ -26,7 +29,9 @@ std::unique_ptr<cli::Command> traceShowCommandDefinition() {
     declare.flag(&TraceShowOptions::callLimit, "call-limit", 0, kDefaultTraceRowLimit,
                  "Number of callgraph rows to include in markdown output. Use 0 to suppress the callgraph table.")
         .between(0, std::nullopt, "Flag --call-limit must be greater than or equal to 0.");
-    declare.json();
+    declare.json<Trace>([](JsonDocument& document, const Trace& trace) {
+        writeShownTraceJson(document, trace, GlobalSettings{}, Application{});
+    });
     declare.run(showTrace);
     return command;
 }
@@ -41,7 +46,7 @@ std::unique_ptr<cli::Command> traceSpanCommandDefinition() {
     cli::Declare<TraceSpanOptions> declare(*command);
     declare.argument(&TraceSpanOptions::traceId, "trace-id", cli::Presence::Required);
     declare.argument(&TraceSpanOptions::spanId, "span-id", cli::Presence::Required);
-    declare.json();
+    declare.json(writeTraceSpanJson);
     declare.run(showTraceSpan);
     return command;
 }
@@ -60,8 +65,50 @@ std::unique_ptr<cli::Command> traceCallCommandDefinition() {
     cli::Declare<TraceCallOptions> declare(*command);
     declare.argument(&TraceCallOptions::traceId, "trace-id", cli::Presence::Required);
     declare.argument(&TraceCallOptions::callName, "call-name", cli::Presence::Required);
-    declare.json();
+    declare.json(writeTraceCallJson);
     declare.run(showTraceCall);
+    return command;
+}
+
+std::unique_ptr<cli::Command> traceExportCommandDefinition() {
+    auto command = std::make_unique<cli::Command>(
+        "export <trace-id>", "Export a previously collected trace to Perfetto, speedscope, flame graphs or OpenTelemetry");
+    command->longText =
+        "Write a previously collected trace in a format other tools read:\n"
+        "  perfetto    Chrome trace-event JSON, for Perfetto (ui.perfetto.dev) and chrome://tracing\n"
+        "  speedscope  speedscope's file format: the spans as a timeline, their call stacks by self time\n"
+        "  folded      folded stacks (frame;frame;span self-time-us), for flame-graph tools\n"
+        "  otlp        an OTLP/JSON ExportTraceServiceRequest, for OpenTelemetry collectors\n\n"
+        "The trace is read like `trace show` reads it: from the local trace cache when it is\n"
+        "there, else from the Quillmar backend for the currently selected project.\n\n"
+        "A trace carries times relative to its start only. OTLP needs absolute times: they\n"
+        "start when `quillmar run` profiled the trace (\"recorded\"), else at --start-time\n"
+        "(\"given\"), else at the time of the export (\"export\"); the resource attribute\n"
+        "quillmar.time_anchor says which.";
+    command->example =
+        "quillmar trace export --format speedscope e51d0c7a9b3f -o trace.speedscope.json\n"
+        "quillmar trace export --format folded e51d0c7a9b3f | flamegraph.pl > trace.svg\n"
+        "quillmar trace export --format otlp --otlp-endpoint http://127.0.0.1:4318 e51d0c7a9b3f";
+    cli::Declare<TraceExportOptions> declare(*command);
+    declare.argument(&TraceExportOptions::traceId, "trace-id", cli::Presence::Required);
+    declare.flag(&TraceExportOptions::format, "format", 0, "perfetto",
+                 "Format: perfetto, speedscope, folded or otlp.")
+        .oneOf(cli::words(kTraceExportFormats), "--format must be one of perfetto, speedscope, folded, or otlp")
+        .toolsAllow({"perfetto", "speedscope", "otlp"});
+    declare.flag(&TraceExportOptions::output, "output", 'o', "",
+                 "Write the export to this file (replaced atomically) instead of standard output.")
+        .onlyOnCommandLine();
+    declare.flag(&TraceExportOptions::startTime, "start-time", 0,
+                 "otlp: when the trace started (RFC 3339, such as 2026-05-01T12:00:00Z), for a trace not profiled "
+                 "by `quillmar run` here.");
+    declare.flag(&TraceExportOptions::otlpEndpoint, "otlp-endpoint", 0, "",
+                 "Send the otlp export to this OTLP/HTTP collector (POST to its /v1/traces).")
+        .onlyOnCommandLine();
+    declare.flag(&TraceExportOptions::otlpHeaders, "otlp-header", 0,
+                 "KEY=VALUE: a header for the collector, such as an API key (repeatable).")
+        .onlyOnCommandLine();
+    declare.json();
+    declare.run(exportTrace);
     return command;
 }
 
@@ -72,6 +119,7 @@ void registerTraceCommands(cli::Command& root) {
     group->addCommand(traceShowCommandDefinition());
     group->addCommand(traceSpanCommandDefinition());
     group->addCommand(traceCallCommandDefinition());
+    group->addCommand(traceExportCommandDefinition());
     cli::addRootCommand(root, cli::HelpGroup::Additional, 45, std::move(group));
 }
 

@@ -15,24 +15,40 @@ namespace quillmar::commands {
 
 namespace {
 
-void writeTraceBottleneck(wire::Writer& writer, const std::string& traceId, const TraceBottleneck& bottleneck) {
-    TraceBottleneck shown = bottleneck;
+// A bottleneck as the document shows it: its related calls and spans in the
+// order the text shows them, and the commands that look at them.
+struct ShownBottleneck {
+    TraceBottleneck record;
+    std::vector<CommandWords> followUps;
+};
+
+void wireEncode(wire::Writer& writer, const ShownBottleneck& shown) {
+    writer.beginObject();
+    wire::writeFields(writer, shown.record);
+    writer.key("followUps");
+    wire::writeValue(writer, shown.followUps);
+    writer.endObject();
+}
+
+wire::Json wireSchema(const ShownBottleneck*) {
+    wire::Json schema = wire::schemaOf<TraceBottleneck>();
+    schema["properties"]["followUps"] = wire::schemaOf<std::vector<CommandWords>>();
+    schema["required"].push_back("followUps");
+    return schema;
+}
+
+ShownBottleneck showBottleneck(const std::string& traceId, const TraceBottleneck& bottleneck) {
+    ShownBottleneck shown{bottleneck, {}};
     auto calls = traceBottleneckRelatedCalls(bottleneck);
-    shown.RelatedCalls.assign(calls.begin(), calls.end());
-    std::stable_sort(shown.RelatedSpans.begin(), shown.RelatedSpans.end(),
+    shown.record.RelatedCalls.assign(calls.begin(), calls.end());
+    std::stable_sort(shown.record.RelatedSpans.begin(), shown.record.RelatedSpans.end(),
                      [](const auto& a, const auto& b) { return a.ResponseTimeUs > b.ResponseTimeUs; });
 
-    std::vector<CommandWords> followUps;
-    for (size_t i = 0; i < shown.RelatedCalls.size() && i < kMaxTraceBottleneckRelatedEntries; ++i)
-        followUps.push_back(traceCallWords(traceId, shown.RelatedCalls[i].Name));
-    for (size_t i = 0; i < shown.RelatedSpans.size() && i < kMaxTraceBottleneckRelatedEntries; ++i)
-        followUps.push_back(traceSpanWords(traceId, shown.RelatedSpans[i].Id));
-
-    writer.beginObject();
-    wire::writeFields(writer, shown);
-    writer.key("followUps");
-    wire::writeValue(writer, followUps);
-    writer.endObject();
+    for (size_t i = 0; i < shown.record.RelatedCalls.size() && i < kMaxTraceBottleneckRelatedEntries; ++i)
+        shown.followUps.push_back(traceCallWords(traceId, shown.record.RelatedCalls[i].Name));
+    for (size_t i = 0; i < shown.record.RelatedSpans.size() && i < kMaxTraceBottleneckRelatedEntries; ++i)
+        shown.followUps.push_back(traceSpanWords(traceId, shown.record.RelatedSpans[i].Id));
+    return shown;
 }
 
 class TraceShowView final : public cli::View {
@@ -52,8 +68,7 @@ public:
         const size_t bodySize = body_.size();
         const Trace& trace = wholeTrace();
         document.writer().reserve(bodySize + bodySize / 8);
-        writeTraceJson(document, trace);
-        writeAiAgentsBeta(document, shown_.settings, shown_.application);
+        writeShownTraceJson(document, trace, shown_.settings, shown_.application);
     }
 
 private:
@@ -79,17 +94,21 @@ cli::ViewPtr traceShowView(ShownTrace shown, std::string body) {
     return std::make_unique<TraceShowView>(std::move(shown), std::move(body));
 }
 
+void writeShownTraceJson(JsonDocument& document, const Trace& trace, const GlobalSettings& settings,
+                         const Application& application) {
+    writeTraceJson(document, trace);
+    writeAiAgentsBeta(document, settings, application);
+}
+
 void writeTraceJson(JsonDocument& document, const Trace& trace) {
-    wire::Writer& writer = document.writer();
-    wire::writeFieldsExcept(writer, trace, {"bottlenecks"});
+    document.fieldsExcept(trace, {"bottlenecks"});
 
     std::vector<const TraceBottleneck*> sorted;
     for (const auto& bottleneck : trace.Bottlenecks) sorted.push_back(&bottleneck);
     std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a->Impact > b->Impact; });
-    writer.key("bottlenecks");
-    writer.beginArray();
-    for (const TraceBottleneck* bottleneck : sorted) writeTraceBottleneck(writer, trace.Id, *bottleneck);
-    writer.endArray();
+    std::vector<ShownBottleneck> bottlenecks;
+    for (const TraceBottleneck* bottleneck : sorted) bottlenecks.push_back(showBottleneck(trace.Id, *bottleneck));
+    document.member("bottlenecks", bottlenecks);
 
     std::vector<CommandWords> followUps;
     for (const auto& spanId : trace.TopSpanIds) followUps.push_back(traceSpanWords(trace.Id, spanId));

@@ -28,4 +28,9 @@ cli::ViewPtr traceShowView(ShownTrace shown, std::string body);
 // spans as the text view lists them, and the follow-up commands it suggests.
 void writeTraceJson(JsonDocument& document, const Trace& trace);
 
+// The document of `trace show`: the trace, and whether the AI Agents beta is
+// on for its organization.
+void writeShownTraceJson(JsonDocument& document, const Trace& trace, const GlobalSettings& settings,
+                         const Application& application);
+
 }  // namespace quillmar::commands

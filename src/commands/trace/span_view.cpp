@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "export/stack_frames.h"
 #include "term/style.h"
 #include "util/strings.h"
 #include "wire/any.h"
@@ -90,16 +91,6 @@ std::string formatTraceSpanAnnotationValue(const wire::Any& value) {
     return writer.take();
 }
 
-std::string formatTraceSpanStackFrame(const TraceSpanStackFrame& frame) {
-    std::string rendered;
-    if (frame.Class && !frame.Class->empty()) {
-        rendered += *frame.Class;
-        if (frame.Type) rendered += *frame.Type;
-    }
-    rendered += frame.Function;
-    if (!frame.File.empty()) rendered += " " + frame.File;
-    if (frame.Line > 0) rendered += ":" + std::to_string(frame.Line);
-    return rendered;
-}
+std::string formatTraceSpanStackFrame(const TraceSpanStackFrame& frame) { return traceexport::frameText(frame); }
 
 }  // namespace quillmar::commands

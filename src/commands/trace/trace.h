@@ -1,7 +1,12 @@
 #pragma once
-// `trace show`, `trace span` and `trace call`: their options and run functions.
+// `trace show`, `trace span`, `trace call` and `trace export`: their options
+// and run functions.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "backend/trace_cache.h"
 #include "backend/trace_records.h"
@@ -36,5 +41,18 @@ struct TraceCallOptions {
     std::string callName;
 };
 cli::ViewPtr showTraceCall(const TraceCallOptions& options, cli::Context& context);
+
+// The formats `trace export` writes.
+inline constexpr std::array<std::string_view, 4> kTraceExportFormats{"perfetto", "speedscope", "folded", "otlp"};
+
+struct TraceExportOptions {
+    std::string traceId;
+    std::string format;
+    std::string output;  // -o: the file; empty for standard output
+    std::optional<std::string> startTime;
+    std::string otlpEndpoint;
+    std::vector<std::string> otlpHeaders;
+};
+cli::ViewPtr exportTrace(const TraceExportOptions& options, cli::Context& context);
 
 }  // namespace quillmar::commands

@@ -4,6 +4,9 @@
 #include "commands/registry.h"
 #include "commands/shared_flags.h"
 #include "commands/tracepoint/tracepoint.h"
+#include "commands/tracepoint/create_view.h"
+#include "commands/tracepoint/list_view.h"
+#include "commands/tracepoint/show_view.h"
 
 namespace quillmar::commands {
 
@@ -29,7 +32,7 @@ std::unique_ptr<cli::Command> newTracepointListCommand() {
     declareSort(declare, {"created", "expires", "traces"},
                 "Order by created (creation time), expires (end of collection) or traces (traces collected): "
                 "newest, latest or most first.");
-    declare.json();
+    declare.json(writeTracepointListJson);
     declare.run(listTracepoints);
     return command;
 }
@@ -47,7 +50,7 @@ std::unique_ptr<cli::Command> newTracepointShowCommand() {
     cli::Declare<TracepointShowOptions> declare(*command);
     declare.argument(&TracepointShowOptions::project, "project_name", cli::Presence::Optional);
     declare.argument(&TracepointShowOptions::id, "tracepoint_id", cli::Presence::Required);
-    declare.json();
+    declare.json(writeTracepointJson);
     declare.run(showTracepoint);
     return command;
 }
@@ -99,7 +102,7 @@ std::unique_ptr<cli::Command> newTracepointCreateCommand() {
     declare.flag(&Options::callgraphDuration, "callgraph-duration", 0, "until-first",
                  "Duration to enable callgraph profiler for: until-first, short, full");
     command->markMutuallyExclusive({"min-response-time-ms", "min-memory-usage-mb"});
-    declare.json();
+    declare.json(writeCreatedTracepointJson);
     declare.run(createTracepoint);
     command->completeArgs = completeTracepointCreate;
     return command;

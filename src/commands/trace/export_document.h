@@ -1,0 +1,31 @@
+#pragma once
+// A trace in one of the formats of `trace export`, as the file's text or,
+// for the JSON formats, as the members of a document.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "backend/trace_records.h"
+#include "export/otlp.h"
+#include "wire/writer.h"
+
+namespace quillmar::commands {
+
+struct TraceExport {
+    backend::Trace trace;  // with its span list
+    std::string format;    // perfetto, speedscope, folded or otlp
+    traceexport::OtlpResource resource;  // otlp: the project and the time anchor
+};
+
+// perfetto, speedscope and otlp; folded stacks are text.
+bool isJsonExportFormat(const std::string& format);
+
+// The members of the exported document's object (a JSON format only).
+void writeExportMembers(wire::Writer& writer, const TraceExport& exported);
+
+// What the file holds: the document and a line feed, or the folded stacks.
+std::string exportText(const TraceExport& exported);
+// The same, handed to `sink` in pieces as it is written.
+void streamExportText(const TraceExport& exported, const std::function<void(std::string_view)>& sink);
+
+}  // namespace quillmar::commands

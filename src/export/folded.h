@@ -1,0 +1,12 @@
+#pragma once
+// Folded stacks, the input of flame-graph tools: one line per distinct stack,
+// "frame;frame;span weight", the weight the spans' self time in microseconds.
+#include <string>
+
+#include "backend/trace_records.h"
+
+namespace quillmar::traceexport {
+
+std::string foldedStacks(const backend::Trace& trace);
+
+}  // namespace quillmar::traceexport

@@ -1,0 +1,277 @@
+#include "export/otlp.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "export/otlp_ids.h"
+#include "export/span_layout.h"
+#include "export/stack_frames.h"
+
+namespace quillmar::traceexport {
+
+namespace {
+
+constexpr int kSpanKindInternal = 1;
+constexpr int kStatusError = 2;
+
+// Nanoseconds since the Unix epoch, as the decimal text OTLP/JSON wants for
+// its 64-bit fields; times before the epoch become the epoch.
+std::string unixNanos(const UtcTime& anchor, int64_t offsetUs) {
+    __int128 nanos = static_cast<__int128>(anchor.unixSeconds) * 1000000000 + anchor.nanos +
+                     static_cast<__int128>(offsetUs) * 1000;
+    if (nanos < 0) nanos = 0;
+    if (nanos > std::numeric_limits<uint64_t>::max()) nanos = std::numeric_limits<uint64_t>::max();
+    return std::to_string(static_cast<uint64_t>(nanos));
+}
+
+void writeAnyValue(wire::Writer& writer, const wire::Any& value) {
+    writer.beginObject();
+    if (value.is_string()) {
+        writer.key("stringValue");
+        writer.string(value.get_ref<const std::string&>());
+    } else if (value.is_boolean()) {
+        writer.key("boolValue");
+        writer.boolean(value.get<bool>());
+    } else if (value.is_number()) {
+        const double number = value.get<double>();
+        // 2^63: the first double an int64 cannot hold.
+        if (std::trunc(number) == number && std::fabs(number) < 9223372036854775808.0) {
+            writer.key("intValue");
+            writer.string(std::to_string(static_cast<int64_t>(number)));
+        } else {
+            writer.key("doubleValue");
+            writer.number(number);
+        }
+    } else if (value.is_array()) {
+        writer.key("arrayValue");
+        writer.beginObject();
+        writer.key("values");
+        writer.beginArray();
+        for (const auto& element : value) writeAnyValue(writer, element);
+        writer.endArray();
+        writer.endObject();
+    } else if (value.is_object()) {
+        writer.key("kvlistValue");
+        writer.beginObject();
+        writer.key("values");
+        writer.beginArray();
+        for (const auto& [key, element] : value.items()) {
+            writer.beginObject();
+            writer.key("key");
+            writer.string(key);
+            writer.key("value");
+            writeAnyValue(writer, element);
+            writer.endObject();
+        }
+        writer.endArray();
+        writer.endObject();
+    }
+    // null: an AnyValue with no value set.
+    writer.endObject();
+}
+
+void writeAttribute(wire::Writer& writer, std::string_view key, const wire::Any& value) {
+    writer.beginObject();
+    writer.key("key");
+    writer.string(key);
+    writer.key("value");
+    writeAnyValue(writer, value);
+    writer.endObject();
+}
+
+std::string stackTrace(const TraceSpan& span) {
+    std::string text;
+    for (const auto& frame : span.Stack) {
+        if (!text.empty()) text += "\n";
+        text += frameText(frame);
+    }
+    return text;
+}
+
+void writeSpanAttributes(wire::Writer& writer, const TraceSpan& span) {
+    writer.key("attributes");
+    writer.beginArray();
+    for (const auto& [key, value] : span.Annotations) writeAttribute(writer, key, value);
+    writeAttribute(writer, "quillmar.span.id", span.Id);
+    if (!span.Category.empty()) writeAttribute(writer, "quillmar.span.category", span.Category);
+    if (!span.Summary.empty() && span.Summary != span.Name) writeAttribute(writer, "quillmar.span.summary", span.Summary);
+    if (!span.Description.empty()) writeAttribute(writer, "quillmar.span.description", span.Description);
+    writeAttribute(writer, "quillmar.span.self_time_us", span.SelfTimeUs);
+    if (span.MemoryStartBytes) writeAttribute(writer, "quillmar.span.memory_start_bytes", *span.MemoryStartBytes);
+    if (span.MemoryChangeBytes) writeAttribute(writer, "quillmar.span.memory_change_bytes", *span.MemoryChangeBytes);
+    if (span.ErrorCount) writeAttribute(writer, "quillmar.span.error_count", *span.ErrorCount);
+    if (span.Async) writeAttribute(writer, "quillmar.span.async", *span.Async);
+    if (span.HasBottleneck) writeAttribute(writer, "quillmar.span.bottlenecks", wire::Any(std::vector<std::string>(span.Bottlenecks.begin(), span.Bottlenecks.end())));
+    if (!span.Stack.empty()) writeAttribute(writer, "code.stacktrace", stackTrace(span));
+    writer.endArray();
+}
+
+void writeSpanEvents(wire::Writer& writer, const TraceSpan& span, const UtcTime& anchor) {
+    if (span.Events.empty()) return;
+    writer.key("events");
+    writer.beginArray();
+    for (const auto& event : span.Events) {
+        writer.beginObject();
+        writer.key("timeUnixNano");
+        writer.string(unixNanos(anchor, event.StartedAtUs));
+        writer.key("name");
+        writer.string(event.Name);
+        writer.key("attributes");
+        writer.beginArray();
+        writeAttribute(writer, "quillmar.event.category", event.Category);
+        writeAttribute(writer, "quillmar.event.duration_us", event.DurationUs);
+        writer.endArray();
+        writer.endObject();
+    }
+    writer.endArray();
+}
+
+// Every item's OTLP span ID; a span whose ID repeats one seen before gets one
+// derived from its position among the repeats.
+std::unordered_map<const TraceSpan*, std::string> spanIds(const Trace& trace, const std::string& rootId) {
+    std::unordered_map<const TraceSpan*, std::string> ids;
+    std::set<std::string> used{rootId};
+    for (const TraceSpan& span : trace.Spans) {
+        std::string id = otlpSpanId(trace.Id, span.Id);
+        for (int repeat = 2; used.count(id); ++repeat) id = otlpSpanId(trace.Id, fmt::format("{}#{}", span.Id, repeat));
+        used.insert(id);
+        ids.emplace(&span, std::move(id));
+    }
+    return ids;
+}
+
+struct SpanWriting {
+    const Trace& trace;
+    const SpanLayout& layout;
+    const std::unordered_map<const TraceSpan*, std::string>& ids;
+    std::unordered_map<std::string, const TraceSpan*> byTraceSpanId;
+    std::string traceId;
+    std::string rootId;
+    UtcTime anchor;
+};
+
+// The OTLP span ID of the innermost span (or the root) that holds the item.
+const std::string& parentId(const SpanWriting& at, const LayoutItem& item) {
+    for (int parent = item.parent; parent >= 0; parent = at.layout.items[parent].parent) {
+        const LayoutItem& holder = at.layout.items[parent];
+        if (holder.kind == LayoutItem::Kind::Span) return at.ids.at(holder.span);
+        if (holder.kind == LayoutItem::Kind::Trace) break;
+    }
+    return at.rootId;
+}
+
+void writeSpanHead(wire::Writer& writer, const SpanWriting& at, const std::string& id, const std::string* parent,
+                   const std::string& name, const LayoutItem& item) {
+    writer.beginObject();
+    writer.key("traceId");
+    writer.string(at.traceId);
+    writer.key("spanId");
+    writer.string(id);
+    if (parent) {
+        writer.key("parentSpanId");
+        writer.string(*parent);
+    }
+    writer.key("name");
+    writer.string(name);
+    writer.key("kind");
+    writer.integer(kSpanKindInternal);
+    writer.key("startTimeUnixNano");
+    writer.string(unixNanos(at.anchor, item.startUs));
+    writer.key("endTimeUnixNano");
+    writer.string(unixNanos(at.anchor, item.endUs));
+}
+
+void writeRootSpan(wire::Writer& writer, const SpanWriting& at) {
+    writeSpanHead(writer, at, at.rootId, nullptr, traceTitle(at.trace), at.layout.items.front());
+    writer.key("attributes");
+    writer.beginArray();
+    writeAttribute(writer, "quillmar.trace.id", at.trace.Id);
+    if (!at.trace.Url.empty()) writeAttribute(writer, "quillmar.trace.url", at.trace.Url);
+    writeAttribute(writer, "quillmar.trace.wall_time_ms", at.trace.WallTime);
+    writer.endArray();
+    writer.endObject();
+}
+
+void writeSpan(wire::Writer& writer, const SpanWriting& at, const LayoutItem& item) {
+    const TraceSpan& span = *item.span;
+    writeSpanHead(writer, at, at.ids.at(&span), &parentId(at, item), spanTitle(span), item);
+    writeSpanAttributes(writer, span);
+    writeSpanEvents(writer, span, at.anchor);
+    if (auto linked = at.byTraceSpanId.find(span.SpanId); !span.SpanId.empty() && linked != at.byTraceSpanId.end()) {
+        writer.key("links");
+        writer.beginArray();
+        writer.beginObject();
+        writer.key("traceId");
+        writer.string(at.traceId);
+        writer.key("spanId");
+        writer.string(at.ids.at(linked->second));
+        writer.endObject();
+        writer.endArray();
+    }
+    if (span.ErrorCount && *span.ErrorCount > 0) {
+        writer.key("status");
+        writer.beginObject();
+        writer.key("code");
+        writer.integer(kStatusError);
+        writer.key("message");
+        writer.string(*span.ErrorCount == 1 ? "1 error" : fmt::format("{} errors", *span.ErrorCount));
+        writer.endObject();
+    }
+    writer.endObject();
+}
+
+void writeResource(wire::Writer& writer, const OtlpResource& resource) {
+    writer.key("resource");
+    writer.beginObject();
+    writer.key("attributes");
+    writer.beginArray();
+    writeAttribute(writer, "service.name", resource.project);
+    if (!resource.organization.empty()) writeAttribute(writer, "service.namespace", resource.organization);
+    writeAttribute(writer, "quillmar.time_anchor", anchorName(resource.anchor.source));
+    writer.endArray();
+    writer.endObject();
+}
+
+}  // namespace
+
+void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, const OtlpResource& resource) {
+    const SpanLayout layout = layOutSpans(trace);
+    const std::string rootId = otlpSpanId(trace.Id, "");
+    const auto ids = spanIds(trace, rootId);
+    SpanWriting at{trace, layout, ids, {}, otlpTraceId(trace.Id), rootId, resource.anchor.time};
+    for (const TraceSpan& span : trace.Spans) at.byTraceSpanId.emplace(span.Id, &span);
+
+    writer.key("resourceSpans");
+    writer.beginArray();
+    writer.beginObject();
+    writeResource(writer, resource);
+    writer.key("scopeSpans");
+    writer.beginArray();
+    writer.beginObject();
+    writer.key("scope");
+    writer.beginObject();
+    writer.key("name");
+    writer.string("quillmar");
+    writer.key("version");
+    writer.string(resource.version);
+    writer.endObject();
+    writer.key("spans");
+    writer.beginArray();
+    for (const LayoutItem& item : layout.items) {
+        if (item.kind == LayoutItem::Kind::Trace) writeRootSpan(writer, at);
+        if (item.kind == LayoutItem::Kind::Span) writeSpan(writer, at, item);
+    }
+    writer.endArray();
+    writer.endObject();
+    writer.endArray();
+    writer.endObject();
+    writer.endArray();
+}
+
+size_t otlpSpanCount(const backend::Trace& trace) { return trace.Spans.size() + 1; }
+
+}  // namespace quillmar::traceexport

@@ -1,0 +1,46 @@
+#pragma once
+// The spans of a trace arranged for tools that draw them as nested bars: the
+// whole trace as one root, every span and every span event as an item with
+// its parent (the innermost item that holds it in time) and a lane in which
+// it nests properly. Spans that overlap without one holding the other go to
+// further lanes, as a timeline shows overlapping work on separate rows.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "backend/trace_records.h"
+
+namespace quillmar::traceexport {
+
+using backend::Trace;
+using backend::TraceSpan;
+using backend::TraceSpanEvent;
+
+struct LayoutItem {
+    enum class Kind { Trace, Span, Event };
+    Kind kind = Kind::Span;
+    const TraceSpan* span = nullptr;        // the span, or the span of the event
+    const TraceSpanEvent* event = nullptr;  // for events
+    int64_t startUs = 0;
+    int64_t endUs = 0;  // never before the start
+    int parent = -1;    // index of the innermost item that holds this one; -1 for the root
+    int lane = 0;       // in each lane, any two items are disjoint or one holds the other
+    int laneParent = -1;  // the innermost item of the same lane that holds this one
+};
+
+struct SpanLayout {
+    // The root first, then by start time (a longer item before a shorter one
+    // that starts with it).
+    std::vector<LayoutItem> items;
+    int lanes = 1;
+};
+
+SpanLayout layOutSpans(const Trace& trace);
+
+// What the tools show as a span's name: its name, else its summary.
+const std::string& spanTitle(const TraceSpan& span);
+
+// The trace's name: its transaction, else its ID.
+std::string traceTitle(const Trace& trace);
+
+}  // namespace quillmar::traceexport
