@@ -82,7 +82,9 @@ std::string argumentsSection(const Command& command) {
 std::string joinedValues(const std::vector<std::string>& values) {
     std::vector<std::string> words;
     for (const auto& value : values) words.push_back(bold(value));
-    return join(words, ", ");
+    // One value an input line: roff fills them into one paragraph, and no
+    // source line grows past what the manual page linters accept.
+    return join(words, ",\n");
 }
 
 // What the declaration adds to a flag's help text: its default, the values
@@ -103,7 +105,7 @@ std::string flagFacts(const Flag& flag) {
     else if (flag.maximum)
         facts.push_back("At most " + roffText(std::to_string(*flag.maximum)) + ".");
     if (flag.type == FlagType::StringArray) facts.push_back("May be given more than once.");
-    return join(facts, " ");
+    return join(facts, "\n");
 }
 
 std::string flagTag(const Flag& flag) {

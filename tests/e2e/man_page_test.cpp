@@ -49,13 +49,13 @@ TEST(ManPages, OnePagePerListedCommandWithWhatItsDeclarationSays) {
              {"quillmar-trace-show.1", R"(quillmar\-trace\-show \- Render the CLI trace summary for a previously)"},
              {"quillmar-trace-show.1", R"(\fBquillmar trace show\fR <trace\-id> [flags])"},
              {"quillmar-trace-show.1", R"(\fB\-\-call\-limit\fR \fIint\fR)"},
-             {"quillmar-trace-show.1", "Default: 50. At least 0."},
+             {"quillmar-trace-show.1", "Default: 50.\nAt least 0."},
              {"quillmar-trace-show.1", R"(\fB141\fR)"},
              {"quillmar-trace-show.1", R"(.BR quillmar\-trace (1))"},
              {"quillmar-tracepoint-create.1", R"(\fB\-d\fR, \fB\-\-duration\-minutes\fR \fIint\fR)"},
              {"quillmar-tracepoint-create.1", R"(Default: "until\-first".)"},
-             {"quillmar-incident-list.1", R"(One of: \fBopen\fR, \fBclosed\fR, \fBall\fR.)"},
-             {"quillmar-run.1", "Default: 1. From 1 to 20."},
+             {"quillmar-incident-list.1", "One of: \\fBopen\\fR,\n\\fBclosed\\fR,\n\\fBall\\fR."},
+             {"quillmar-run.1", "Default: 1.\nFrom 1 to 20."},
              {"quillmar-run.1", "May be given more than once."},
              {"quillmar-run.1", R"(    quillmar run [acme/myproject42] php script.php arg1)"},
              {"quillmar-error.1", ".SH ALIASES\nerrors\n"},
@@ -73,9 +73,11 @@ TEST(ManPages, ACommandsPagesReplaceTheOldOnesAndNothingElse) {
     auto r = env.run({"help", "--man", dir, "trace"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, dir + "/quillmar-trace.1\n" + dir + "/quillmar-trace-call.1\n" + dir +
-                         "/quillmar-trace-show.1\n" + dir + "/quillmar-trace-span.1\n");
+                         "/quillmar-trace-export.1\n" + dir + "/quillmar-trace-show.1\n" + dir +
+                         "/quillmar-trace-span.1\n");
     EXPECT_EQ(filesIn(dir), (std::set<std::string>{"other.1", "quillmar-trace.1", "quillmar-trace-call.1",
-                                                   "quillmar-trace-show.1", "quillmar-trace-span.1"}));
+                                                   "quillmar-trace-export.1", "quillmar-trace-show.1",
+                                                   "quillmar-trace-span.1"}));
     EXPECT_NE(env.readFile(dir + "/quillmar-trace-show.1"), "old\n");
     EXPECT_EQ(e2e::modeOf(dir + "/quillmar-trace.1"), 0644u);
 }

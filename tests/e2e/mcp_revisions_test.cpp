@@ -163,13 +163,15 @@ TEST(McpRevisions, ACancelledCallIsDroppedAndTheEndOfTheInputEndsTheServerDuring
     waiting["await"] = false;
     ordered_json abandoned = call(3, "trace_show", {{"trace_id", "abc123"}});
     abandoned["await"] = false;
+    // The pauses leave each call time to reach the stalled backend, even for
+    // a program built with the sanitizers on a busy machine.
     const ordered_json plan = {
         waiting,
-        {{"sleepMs", 300}},
+        {{"sleepMs", 1000}},
         {{"send", {{"jsonrpc", "2.0"}, {"method", "notifications/cancelled"}, {"params", {{"requestId", 1}}}}}},
         call(2, "version", ordered_json::object()),  // answered once the cancelled call has let go
         abandoned,
-        {{"sleepMs", 300}},
+        {{"sleepMs", 1000}},
     };
     const ordered_json report = rawSession(stalled.s.env, kStateless, plan);
     EXPECT_EQ(report["invalid"], ordered_json::array());

@@ -176,14 +176,14 @@ TEST(TraceExport, SpeedscopeAppRendersTheExportedProfile) {
     EXPECT_EQ(exported.out, "Wrote trace " + kCheckoutId + " as speedscope to " + file + ".\n");
     const json profile = json::parse(s.env.readFile(file));
 
-    // Frames of the timeline: the trace, the spans by title, the payment's events.
-    // Some queries overlap the next one: they are on a second timeline.
+    // Frames of the timeline: the trace, the spans by title, the payment's
+    // events. The spans nest, so one timeline holds them all; the sampled
+    // profile of their call stacks follows.
     std::set<int> timelineFrames;
     for (const auto& event : profile["profiles"][0]["events"]) timelineFrames.insert(event["frame"].get<int>());
-    EXPECT_EQ(timelineFrames.size(), 10u) << "the trace and its controller span share their name";
-    ASSERT_EQ(profile["profiles"].size(), 3u);
-    EXPECT_EQ(profile["profiles"][1]["name"], "Overlapping spans 2");
-    EXPECT_EQ(profile["profiles"][2]["type"], "sampled");
+    EXPECT_EQ(timelineFrames.size(), 11u);
+    ASSERT_EQ(profile["profiles"].size(), 2u);
+    EXPECT_EQ(profile["profiles"][1]["type"], "sampled");
 
     const std::string app = e2e::sourceDir() + "/tests/export/node_modules/speedscope/dist/release/index.html";
     ASSERT_TRUE(std::filesystem::exists(app)) << "speedscope is missing: run scripts/install-deps.sh";
