@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <unistd.h>
@@ -169,7 +170,7 @@ TEST_F(SandboxWorld, EveryViewAgreesWithTheOthers) {
         byCommand[line] = view.document;
         const std::string verb = view.words[0] + (view.words.size() > 1 ? " " + view.words[1] : "");
         if (verb == "trace show") expectTraceArithmetic(view.document, line);
-        if (verb == "trace call") expectCallArithmetic(view.document, line);
+        if (verb == "trace call") expectCallArithmetic(view.document.at("call"), line);
         for (const char* member : {"errors", "slowSqls"})
             if (view.document.contains(member) && view.document.contains("totalPages"))
                 for (const auto& entry : view.document[member]) listed[entry["id"]] = entry;
@@ -186,7 +187,9 @@ TEST_F(SandboxWorld, EveryViewAgreesWithTheOthers) {
     for (const auto& service : project["services"]) {
         const ordered_json report = document({"service", service["name"].get<std::string>()});
         EXPECT_EQ(report["total"]["requests"], service["requests"]) << service["name"];
-        EXPECT_EQ(report["total"]["response_time"], service["percentile_95p"]) << service["name"];
+        // The service's figure as received; the project's is given in whole milliseconds.
+        EXPECT_EQ(std::llround(report["total"]["response_time"].get<double>()), service["percentile_95p"])
+            << service["name"];
     }
 
     // An issue group shows what its list entry says.
