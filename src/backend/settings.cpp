@@ -194,30 +194,37 @@ Status WriteGlobalProjectSettings(const std::string& project) {
     return settings.Save();
 }
 
-PendingGitRoot PendingGitRoot::start() {
-    auto run = startCapture({"git", "rev-parse", "--show-toplevel"});
-    if (!run) return PendingGitRoot(std::nullopt);
-    return PendingGitRoot(std::move(*run));
-}
-
-std::optional<std::string> PendingGitRoot::take() {
-    if (!run_) return std::nullopt;
-    const CapturedRun run = run_->finish();
-    run_.reset();
-    if (run.exitStatus != 0) return std::nullopt;
-    std::string_view output = trimSpace(run.out);
+std::optional<std::string> DetectGitRoot() {
+    auto run = runCapture({"git", "rev-parse", "--show-toplevel"});
+    if (!run || run->exitStatus != 0) return std::nullopt;
+    std::string_view output = trimSpace(run->out);
     if (output.empty()) return std::nullopt;
     return cleanPath(std::string(output));
 }
 
-std::optional<std::string> DetectGitRoot() { return PendingGitRoot::start().take(); }
+PendingGitRoot PendingGitRoot::start() {
+    PendingGitRoot pending;
+    try {
+        pending.root_ = std::async(std::launch::async, DetectGitRoot);
+    } catch (const std::system_error&) {
+        pending.detected_ = DetectGitRoot();
+    }
+    return pending;
+}
 
-SettingsContext LoadSettingsContext(PendingGitRoot gitRoot) {
+std::optional<std::string> PendingGitRoot::take() {
+    if (root_.valid()) return root_.get();
+    return std::move(detected_);
+}
+
+namespace {
+
+SettingsContext settingsContextOf(std::optional<std::string> gitRoot) {
     SettingsContext context;
-    if (auto root = gitRoot.take()) {
-        context.GitRoot = *root;
+    if (gitRoot) {
+        context.GitRoot = *gitRoot;
         context.HasGitRoot = true;
-        if (auto project = ReadProjectSettings(*root)) {
+        if (auto project = ReadProjectSettings(*gitRoot)) {
             context.ProjectSettings.Project = *project;
             context.HasProjectSettings = true;
         }
@@ -228,5 +235,11 @@ SettingsContext LoadSettingsContext(PendingGitRoot gitRoot) {
     }
     return context;
 }
+
+}  // namespace
+
+SettingsContext LoadSettingsContext() { return settingsContextOf(DetectGitRoot()); }
+
+SettingsContext LoadSettingsContext(PendingGitRoot gitRoot) { return settingsContextOf(gitRoot.take()); }
 
 }  // namespace quillmar::backend

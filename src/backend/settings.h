@@ -1,10 +1,10 @@
 #pragma once
 // The settings directory and its files: settings.json, the repository's
 // .quillmar.json, and the git root detection.
+#include <future>
 #include <optional>
 #include <string>
 
-#include "util/process.h"
 #include "util/result.h"
 #include "wire/codec.h"
 
@@ -98,21 +98,26 @@ std::optional<std::string> ReadProjectSettingsFromWorkingDirectory();
 std::optional<std::string> ReadGlobalProjectSettings();
 Status WriteGlobalProjectSettings(const std::string& project);
 
+// The repository root `git rev-parse --show-toplevel` names, or nothing
+// outside a repository (or without git).
 std::optional<std::string> DetectGitRoot();
 
-// `git rev-parse --show-toplevel` started ahead of need: the child runs while
-// the command does other work (such as its request to the backend).
+// DetectGitRoot started ahead of need on a thread of its own, so that
+// starting git (the starting thread waits until the child is executing git),
+// git's run and reading its answer overlap the command's other work, such as
+// loading libcurl and its request to the backend.
 class PendingGitRoot {
 public:
     static PendingGitRoot start();
-    // The repository root, or nothing outside a repository (or without git).
+    // DetectGitRoot's answer, waiting for it if need be.
     std::optional<std::string> take();
 
 private:
-    explicit PendingGitRoot(std::optional<StartedRun> run) : run_(std::move(run)) {}
-    std::optional<StartedRun> run_;
+    std::future<std::optional<std::string>> root_;
+    std::optional<std::string> detected_;  // when no thread could be started
 };
 
-SettingsContext LoadSettingsContext(PendingGitRoot gitRoot = PendingGitRoot::start());
+SettingsContext LoadSettingsContext();
+SettingsContext LoadSettingsContext(PendingGitRoot gitRoot);
 
 }  // namespace quillmar::backend
