@@ -26,7 +26,10 @@ struct IndexedDocument {
     std::vector<Container> containers;
     bool displayable = true;
 
-    uint32_t skipWhitespace(uint32_t at) const;
+    uint32_t skipWhitespace(uint32_t at) const {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) ++at;
+        return at;
+    }
     uint32_t stringEnd(uint32_t quote) const;
     uint32_t valueEnd(uint32_t at, uint32_t& container) const;
     std::string stringText(uint32_t quote) const;
@@ -34,8 +37,9 @@ struct IndexedDocument {
 
 namespace {
 
-bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// Called for nearly every byte: kept inline even at low optimisation levels.
+[[gnu::always_inline]] inline bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+[[gnu::always_inline]] inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The first quote or backslash at or after `p` (and, with Controls, the first
 // byte below 0x20), or `end`. Strings are most of a trace's bytes.
@@ -269,6 +273,9 @@ NumberText numberAt(std::string_view text, uint32_t at) {
     }
     const std::string_view digits = text.substr(at, end - at);
     if (fractional) return {digits, NodeKind::Float};
+    // Up to 18 digits always fit.
+    if (digits.size() - (digits[0] == '-' ? 1 : 0) <= 18)
+        return {digits, digits[0] == '-' ? NodeKind::Integer : NodeKind::Unsigned};
     if (digits[0] == '-') {
         int64_t value = 0;
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -300,11 +307,6 @@ bool isPlainName(std::string_view name) {
 }
 
 }  // namespace
-
-uint32_t IndexedDocument::skipWhitespace(uint32_t at) const {
-    while (at < text.size() && isWhitespace(text[at])) ++at;
-    return at;
-}
 
 uint32_t IndexedDocument::stringEnd(uint32_t quote) const {
     const char* end = text.data() + text.size();
@@ -396,6 +398,22 @@ double IndexedNode::number() const {
 
 std::string IndexedNode::string() const { return document_->stringText(at_); }
 
+std::string_view IndexedNode::stringText() const {
+    const uint32_t end = document_->stringEnd(at_);
+    return document_->text.substr(at_ + 1, end - at_ - 2);
+}
+
+std::string_view IndexedNode::numberText() const { return numberAt(document_->text, at_).digits; }
+
+std::string_view IndexedNode::integerText() const {
+    const char first = document_->text[at_];
+    if (first != '-' && !isDigit(first)) return {};
+    size_t end = at_;
+    while (end < document_->text.size() && (isDigit(document_->text[end]) || document_->text[end] == '-')) ++end;
+    if (end < document_->text.size() && isNumberByte(document_->text[end])) return {};  // a fraction or exponent
+    return document_->text.substr(at_, end - at_);
+}
+
 size_t IndexedNode::size() const { return document_->containers[container_].count; }
 
 Status IndexedNode::forEachElement(FunctionRef<Status(const IndexedNode&)> visit) const {
@@ -468,7 +486,17 @@ Json IndexedNode::toJson() const {
     return nullptr;
 }
 
-Any IndexedNode::toAny() const { return wire::toAny(toJson()); }
+Any IndexedNode::toAny() const {
+    switch (kind()) {
+        case NodeKind::String: return string();
+        case NodeKind::Boolean: return boolean();
+        case NodeKind::Integer:
+        case NodeKind::Unsigned:
+        case NodeKind::Float: return number();  // an Any holds every number as a double
+        case NodeKind::Null: return nullptr;
+        default: return wire::toAny(toJson());
+    }
+}
 
 Status decodeDocument(std::string_view text, Strings strings, FunctionRef<Status(const IndexedNode&)> fast,
                       FunctionRef<Status(const Json&)> tree) {

@@ -30,6 +30,13 @@ public:
     uint64_t unsignedInteger() const;
     double number() const;
     std::string string() const;  // displayable unless the document is read verbatim
+    // A string's text between its quotes as written, escapes unresolved.
+    std::string_view stringText() const;
+    // A number's text as written.
+    std::string_view numberText() const;
+    // The text of a number written without fraction or exponent; empty for
+    // any other value.
+    std::string_view integerText() const;
     size_t size() const;
     Status forEachElement(FunctionRef<Status(const IndexedNode&)> visit) const;
     Status forEachMember(FunctionRef<Status(std::string_view, const IndexedNode&)> visit) const;
