@@ -44,7 +44,7 @@ namespace {
 // The first quote or backslash at or after `p` (and, with Controls, the first
 // byte below 0x20), or `end`. Strings are most of a trace's bytes.
 template <bool Controls>
-const char* findStringSpecial(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* findStringSpecial(const char* p, const char* end) {
 #ifdef __SSE2__
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');

@@ -1,5 +1,6 @@
 #include "wire/writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -208,9 +209,13 @@ void Writer::endArray() { endContainer(']'); }
 void Writer::key(std::string_view name) {
     beforeValue();
     if (plainRunEnd(name, 0, escaping_ == Escaping::HtmlSafe, false) == name.size()) {
-        out_ += '"';
-        out_ += name;
-        out_ += indent_ == Indent::TwoBlanks ? "\": " : "\":";
+        const std::string_view close = indent_ == Indent::TwoBlanks ? "\": " : "\":";
+        const size_t at = out_.size();
+        out_.resize(at + 1 + name.size() + close.size());
+        char* p = out_.data() + at;
+        *p++ = '"';
+        p = std::copy(name.begin(), name.end(), p);
+        std::copy(close.begin(), close.end(), p);
     } else {
         appendQuoted(out_, name, escaping_);
         out_ += indent_ == Indent::TwoBlanks ? ": " : ":";
