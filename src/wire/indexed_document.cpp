@@ -5,6 +5,9 @@
 #include <limits>
 #include <system_error>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -25,6 +28,11 @@ struct IndexedDocument {
     std::string_view text;
     std::vector<Container> containers;
     bool displayable = true;
+    bool givesBack = false;            // the text's pages may be given back as they are read
+    mutable uint32_t arraysOpen = 0;   // arrays whose elements are being visited
+    mutable size_t givenBack = 0;      // bytes of the text before this offset are given back
+
+    void giveBackBefore(uint32_t offset) const;
 
     uint32_t skipWhitespace(uint32_t at) const {
         while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) ++at;
@@ -416,16 +424,41 @@ std::string_view IndexedNode::integerText() const {
 
 size_t IndexedNode::size() const { return document_->containers[container_].count; }
 
+void IndexedDocument::giveBackBefore(uint32_t offset) const {
+    static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    constexpr uintptr_t least = 64 * 1024;  // a system call per 64 KB at most
+    const auto base = reinterpret_cast<uintptr_t>(text.data());
+    const uintptr_t from = (base + givenBack + pageSize - 1) / pageSize * pageSize;
+    const uintptr_t to = (base + offset) / pageSize * pageSize;
+    if (to <= from || to - from < least) return;
+    (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    givenBack = to - base;
+}
+
 Status IndexedNode::forEachElement(FunctionRef<Status(const IndexedNode&)> visit) const {
     const IndexedDocument& document = *document_;
     const uint32_t count = document.containers[container_].count;
     uint32_t at = at_ + 1;
     uint32_t container = container_ + 1;
+    // Only an outermost array's elements are read strictly in order: a
+    // record's members are not (a decoder may go back to an earlier one).
+    const bool outermost = document.givesBack && document.arraysOpen == 0;
+    ++document.arraysOpen;
+    struct Close {
+        const IndexedDocument& document;
+        ~Close() { --document.arraysOpen; }
+    } close{document};
     for (uint32_t i = 0; i < count; ++i) {
         at = document.skipWhitespace(at);
+        if (outermost) document.giveBackBefore(at);
+        // Where the value ends is found before it is visited: the text
+        // before what a visitor reads last may be given back meanwhile.
+        uint32_t next = container;
+        const uint32_t end = document.valueEnd(at, next);
         Status status = visit(IndexedNode(document, at, container));
         if (!status) return status;
-        at = document.skipWhitespace(document.valueEnd(at, container)) + 1;  // past the comma
+        at = document.skipWhitespace(end) + 1;  // past the comma
+        container = next;
     }
     return success();
 }
@@ -445,9 +478,12 @@ Status IndexedNode::forEachMember(FunctionRef<Status(std::string_view, const Ind
             name = decodedName;
         }
         at = document.skipWhitespace(document.skipWhitespace(nameEnd) + 1);  // past the colon
+        uint32_t next = container;
+        const uint32_t end = document.valueEnd(at, next);
         Status status = visit(name, IndexedNode(document, at, container));
         if (!status) return status;
-        at = document.skipWhitespace(document.valueEnd(at, container)) + 1;
+        at = document.skipWhitespace(end) + 1;
+        container = next;
     }
     return success();
 }
@@ -498,15 +534,17 @@ Any IndexedNode::toAny() const {
     }
 }
 
-Status decodeDocument(std::string_view text, Strings strings, FunctionRef<Status(const IndexedNode&)> fast,
-                      FunctionRef<Status(const Json&)> tree) {
+namespace {
+
+Status decodeIndexed(std::string_view text, Strings strings, bool givesBack, FunctionRef<Status(const IndexedNode&)> fast,
+                     FunctionRef<Status(const Json&)> tree) {
     std::string repaired;
     if (!isValidUtf8(text)) {
         repaired = repairUtf8(text);
         text = repaired;
     }
     if (text.size() < std::numeric_limits<uint32_t>::max()) {
-        IndexedDocument document{text, {}, strings == Strings::Displayable};
+        IndexedDocument document{text, {}, strings == Strings::Displayable, givesBack};
         // Reserved address space only: pages are touched as containers are added.
         document.containers.reserve(text.size() / 16 + 16);
         if (Indexer(text, document.containers).run())
@@ -515,6 +553,18 @@ Status decodeDocument(std::string_view text, Strings strings, FunctionRef<Status
     Result<Json> parsed = parse(text, strings);
     if (!parsed) return parsed.error();
     return tree(*parsed);
+}
+
+}  // namespace
+
+Status decodeDocument(std::string_view text, Strings strings, FunctionRef<Status(const IndexedNode&)> fast,
+                      FunctionRef<Status(const Json&)> tree) {
+    return decodeIndexed(text, strings, false, fast, tree);
+}
+
+Status decodeDocumentGivingBack(std::string& text, Strings strings, FunctionRef<Status(const IndexedNode&)> fast,
+                                FunctionRef<Status(const Json&)> tree) {
+    return decodeIndexed(text, strings, true, fast, tree);
 }
 
 }  // namespace quillmar::wire

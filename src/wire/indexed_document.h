@@ -60,4 +60,14 @@ private:
 Status decodeDocument(std::string_view text, Strings strings, FunctionRef<Status(const IndexedNode&)> fast,
                       FunctionRef<Status(const Json&)> tree);
 
+// The same for a text its owner discards afterwards: while `fast` steps
+// through the elements of an outermost array (the span list of a trace),
+// the whole pages of the text before the element it has reached are given
+// back to the system, so that a large body and what is made of it are not
+// held at once. `fast` must read those elements in order and nothing before
+// the element it is at; decoding does. The text's content is undefined
+// afterwards.
+Status decodeDocumentGivingBack(std::string& text, Strings strings, FunctionRef<Status(const IndexedNode&)> fast,
+                                FunctionRef<Status(const Json&)> tree);
+
 }  // namespace quillmar::wire

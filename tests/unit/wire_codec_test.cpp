@@ -458,6 +458,36 @@ TEST(WireCodecTest, TranscodingAgreesWithDecodingAndWriting) {
     for (const std::string& text : samples) expectTranscodingAgrees<Sample>(text);
 }
 
+// A body decoded as it is given back reads as one that is kept: a large
+// list's pages go while what follows it and what is nested in it is still read.
+TEST(WireCodecTest, ABodyGivenBackWhileReadDecodesAsOneKept) {
+    std::string calls = "[";
+    for (int i = 0; i < 20000; ++i)
+        calls += (i ? "," : "") + std::string(R"({"args":[[)") + std::to_string(i) + R"(]],"name":"call )" +
+                 std::to_string(i) + R"(\\x","count":)" + std::to_string(i) + "}";
+    calls += "]";
+    const std::string text =
+        R"({"note":")" + std::string(10000, 'n') + R"(","hosts":["h"],"calls":)" + calls + R"(,"extra":{"b":[1,[2]],"a":"x"},"id":"after the list","layers":{"sql":4}})";
+    ASSERT_GT(text.size(), 512u * 1024);
+
+    Sample kept;
+    ASSERT_TRUE(wire::decodeInto(text, kept).ok());
+    Sample givenBack;
+    ASSERT_TRUE(wire::decodeBodyInto(std::string(text), givenBack).ok());
+    EXPECT_EQ(givenBack.id, "after the list");
+    EXPECT_EQ(wire::encode(givenBack), wire::encode(kept));
+
+    // A list written straight from the text as it is given back.
+    std::string copy = calls;
+    wire::Writer written;
+    const Status status = wire::decodeDocumentGivingBack(
+        copy, wire::Strings::Displayable,
+        [&](const wire::IndexedNode& root) { return wire::transcode<wire::List<Call>>(written, root, nullptr); },
+        [](const wire::Json&) { return success(); });
+    ASSERT_TRUE(status.ok());
+    EXPECT_EQ(written.text(), wire::encode(kept.calls));
+}
+
 TEST(WireCodecTest, ASkippedMemberIsLeftUnreadOnlyAtItsPath) {
     struct Case {
         std::vector<std::string_view> path;

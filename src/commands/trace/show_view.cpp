@@ -101,8 +101,10 @@ private:
                                 });
             return success();
         };
-        Status status = wire::decodeDocument(body_, wire::Strings::Displayable, fromIndex,
-                                             [](const wire::Json&) { return success(); });
+        // The body is not needed once the spans are written: its pages are
+        // given back as they are.
+        Status status = wire::decodeDocumentGivingBack(body_, wire::Strings::Displayable, fromIndex,
+                                                       [](const wire::Json&) { return success(); });
         if (!status) throw backendFailure(status.error());
         if (written) std::string().swap(body_);
         return written;
