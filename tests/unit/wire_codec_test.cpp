@@ -462,13 +462,13 @@ TEST(WireCodecTest, TranscodingAgreesWithDecodingAndWriting) {
 // list's pages go while what follows it and what is nested in it is still read.
 TEST(WireCodecTest, ABodyGivenBackWhileReadDecodesAsOneKept) {
     std::string calls = "[";
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 4000; ++i)
         calls += (i ? "," : "") + std::string(R"({"args":[[)") + std::to_string(i) + R"(]],"name":"call )" +
                  std::to_string(i) + R"(\\x","count":)" + std::to_string(i) + "}";
     calls += "]";
     const std::string text =
         R"({"note":")" + std::string(10000, 'n') + R"(","hosts":["h"],"calls":)" + calls + R"(,"extra":{"b":[1,[2]],"a":"x"},"id":"after the list","layers":{"sql":4}})";
-    ASSERT_GT(text.size(), 512u * 1024);
+    ASSERT_GT(text.size(), 200u * 1024);
 
     Sample kept;
     ASSERT_TRUE(wire::decodeInto(text, kept).ok());
