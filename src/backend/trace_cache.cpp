@@ -15,9 +15,11 @@ tracecache::Key keyFor(const Application& application, const std::string& traceI
 }  // namespace
 
 std::optional<quillmar::backend::Trace> TraceCache::Lookup(const Application& application, const std::string& traceId) {
-    auto found = LookupWithBody(application, traceId);
-    if (!found) return std::nullopt;
-    return std::move(found->trace);
+    auto body = store_->Get(keyFor(application, traceId), kTraceCacheFormatVersion);
+    if (!body || !body->has_value()) return std::nullopt;
+    auto trace = DecodeTraceResponse(std::move(**body));
+    if (!trace) return std::nullopt;
+    return std::move(*trace);
 }
 
 std::optional<TraceAndBody> TraceCache::LookupWithBody(const Application& application, const std::string& traceId) {
@@ -77,6 +79,25 @@ Result<TraceAndBody> TraceWithCache(const GlobalSettings& settings, const Applic
     cache->Store(application, traceId, fetched->trace, fetched->body);
     (void)cache->Close();
     return std::move(*fetched);
+}
+
+Result<Trace> WholeTraceWithCache(const GlobalSettings& settings, const Application& application,
+                                  const std::string& traceId) {
+    auto cache = OpenTraceCache();
+    if (cache) {
+        auto cached = cache->Lookup(application, traceId);
+        if (cached) {
+            (void)cache->Close();
+            return std::move(*cached);
+        }
+    }
+    auto fetched = FetchTraceWithBody(settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);
+    if (cache) {
+        if (fetched) cache->Store(application, traceId, fetched->trace, fetched->body);
+        (void)cache->Close();
+    }
+    if (!fetched) return fetched.error();
+    return std::move(fetched->trace);
 }
 
 }  // namespace quillmar::backend

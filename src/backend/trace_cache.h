@@ -25,6 +25,7 @@ public:
     explicit TraceCache(std::unique_ptr<tracecache::Cache> store) : store_(std::move(store)) {}
 
     // The trace stored under the typed ID, or nothing on a miss or any failure.
+    // The body's memory is given back as it is decoded.
     std::optional<quillmar::backend::Trace> Lookup(const Application& application, const std::string& traceId);
     // The same, with the body the trace was decoded from.
     std::optional<TraceAndBody> LookupWithBody(const Application& application, const std::string& traceId);
@@ -54,5 +55,10 @@ void SeedTraceCache(const Application& application, const quillmar::backend::Tra
 // from it when needed): from the cache when present, else fetched and stored.
 Result<TraceAndBody> TraceWithCache(const GlobalSettings& settings, const Application& application,
                                     const std::string& traceId);
+
+// The same for a caller that needs the whole trace and not its body: a
+// cached body is given back while it is decoded.
+Result<Trace> WholeTraceWithCache(const GlobalSettings& settings, const Application& application,
+                                  const std::string& traceId);
 
 }  // namespace quillmar::backend

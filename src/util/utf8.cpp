@@ -1,5 +1,8 @@
 #include "util/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <string>
 
 namespace quillmar {
@@ -75,6 +78,15 @@ void appendCodePoint(std::string& out, int32_t cp) {
 
 bool isValidUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
+        // Eight ASCII bytes at a time: most of a large document is ASCII.
+        uint64_t word;
+        if (text.size() - i >= sizeof word) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;
             continue;
@@ -103,6 +115,19 @@ std::string repairUtf8(std::string_view text) {
 
 bool isDisplayable(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
+        // Eight printable ASCII bytes at a time: no byte below 0x20, none at 0x7F or above.
+        uint64_t word;
+        if (text.size() - i >= sizeof word) {
+            constexpr uint64_t ones = 0x0101010101010101ULL;
+            constexpr uint64_t highBits = 0x8080808080808080ULL;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            const bool control = ((word - 0x20 * ones) & ~word & highBits) != 0;
+            const bool deleteOrHigh = ((word | (word + ones)) & highBits) != 0;
+            if (!control && !deleteOrHigh) {
+                i += sizeof word;
+                continue;
+            }
+        }
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x20 && byte < 0x7F) {
             ++i;

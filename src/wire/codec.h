@@ -35,10 +35,12 @@ Status decodeInto(std::string_view text, T& out, Strings strings = Strings::Disp
 }
 
 // The same for a body that is not needed afterwards: its memory is given
-// back as soon as it is read.
+// back as it is read, and all of it once it is read.
 template <class T>
 Status decodeBodyInto(std::string&& body, T& out) {
-    Status status = decodeInto(body, out);
+    Status status = decodeDocumentGivingBack(
+        body, Strings::Displayable, [&](const IndexedNode& root) { return decodeNode(root, out, nullptr); },
+        [&](const Json& root) { return decodeValue(root, out, nullptr); });
     std::string().swap(body);
     return status;
 }

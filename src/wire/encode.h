@@ -45,9 +45,9 @@ bool isEmptyValue(const T& value) {
     }
 }
 
+// Writes `value` as the record's member `field` would be written.
 template <class Record, class Member>
-void writeField(Writer& writer, const Field<Record, Member>& field, const Record& record) {
-    const Member& value = record.*(field.member);
+void writeFieldValue(Writer& writer, const Field<Record, Member>& field, const Member& value) {
     if (field.options.has(OmitEmpty) && isEmptyValue(value)) return;
     if constexpr (IsOptional<Member>::value) {
         if (field.options.has(OmitAbsent) && !value) return;
@@ -60,6 +60,11 @@ void writeField(Writer& writer, const Field<Record, Member>& field, const Record
     }
     writer.key(field.name);
     writeValue(writer, value);
+}
+
+template <class Record, class Member>
+void writeField(Writer& writer, const Field<Record, Member>& field, const Record& record) {
+    writeFieldValue(writer, field, record.*(field.member));
 }
 
 }  // namespace detail
@@ -82,6 +87,21 @@ void writeFieldsExcept(Writer& writer, const T& record, std::initializer_list<st
     };
     std::apply([&](const auto&... field) { ((wanted(field.name) ? detail::writeField(writer, field, record) : void()), ...); },
                wireFields(static_cast<const T*>(nullptr)));
+}
+
+// The same, with the member named `replaced` written by `writeReplaced()`
+// (its key and value, or nothing) in its place: for a member written
+// from elsewhere than the record.
+template <class T, class WriteMember>
+void writeFieldsReplacing(Writer& writer, const T& record, std::initializer_list<std::string_view> skipped,
+                          std::string_view replaced, WriteMember&& writeReplaced) {
+    auto write = [&](const auto& field) {
+        if (field.name == replaced) return writeReplaced();
+        for (std::string_view skip : skipped)
+            if (skip == field.name) return;
+        detail::writeField(writer, field, record);
+    };
+    std::apply([&](const auto&... field) { (write(field), ...); }, wireFields(static_cast<const T*>(nullptr)));
 }
 
 template <class T>

@@ -5,6 +5,9 @@
 #include <limits>
 #include <system_error>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -25,8 +28,16 @@ struct IndexedDocument {
     std::string_view text;
     std::vector<Container> containers;
     bool displayable = true;
+    bool givesBack = false;            // the text's pages may be given back as they are read
+    mutable uint32_t arraysOpen = 0;   // arrays whose elements are being visited
+    mutable size_t givenBack = 0;      // bytes of the text before this offset are given back
 
-    uint32_t skipWhitespace(uint32_t at) const;
+    void giveBackBefore(uint32_t offset) const;
+
+    uint32_t skipWhitespace(uint32_t at) const {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) ++at;
+        return at;
+    }
     uint32_t stringEnd(uint32_t quote) const;
     uint32_t valueEnd(uint32_t at, uint32_t& container) const;
     std::string stringText(uint32_t quote) const;
@@ -34,13 +45,14 @@ struct IndexedDocument {
 
 namespace {
 
-bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// Called for nearly every byte: kept inline even at low optimisation levels.
+[[gnu::always_inline]] inline bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+[[gnu::always_inline]] inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The first quote or backslash at or after `p` (and, with Controls, the first
 // byte below 0x20), or `end`. Strings are most of a trace's bytes.
 template <bool Controls>
-const char* findStringSpecial(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* findStringSpecial(const char* p, const char* end) {
 #ifdef __SSE2__
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
@@ -269,6 +281,9 @@ NumberText numberAt(std::string_view text, uint32_t at) {
     }
     const std::string_view digits = text.substr(at, end - at);
     if (fractional) return {digits, NodeKind::Float};
+    // Up to 18 digits always fit.
+    if (digits.size() - (digits[0] == '-' ? 1 : 0) <= 18)
+        return {digits, digits[0] == '-' ? NodeKind::Integer : NodeKind::Unsigned};
     if (digits[0] == '-') {
         int64_t value = 0;
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -300,11 +315,6 @@ bool isPlainName(std::string_view name) {
 }
 
 }  // namespace
-
-uint32_t IndexedDocument::skipWhitespace(uint32_t at) const {
-    while (at < text.size() && isWhitespace(text[at])) ++at;
-    return at;
-}
 
 uint32_t IndexedDocument::stringEnd(uint32_t quote) const {
     const char* end = text.data() + text.size();
@@ -396,18 +406,59 @@ double IndexedNode::number() const {
 
 std::string IndexedNode::string() const { return document_->stringText(at_); }
 
+std::string_view IndexedNode::stringText() const {
+    const uint32_t end = document_->stringEnd(at_);
+    return document_->text.substr(at_ + 1, end - at_ - 2);
+}
+
+std::string_view IndexedNode::numberText() const { return numberAt(document_->text, at_).digits; }
+
+std::string_view IndexedNode::integerText() const {
+    const char first = document_->text[at_];
+    if (first != '-' && !isDigit(first)) return {};
+    size_t end = at_;
+    while (end < document_->text.size() && (isDigit(document_->text[end]) || document_->text[end] == '-')) ++end;
+    if (end < document_->text.size() && isNumberByte(document_->text[end])) return {};  // a fraction or exponent
+    return document_->text.substr(at_, end - at_);
+}
+
 size_t IndexedNode::size() const { return document_->containers[container_].count; }
+
+void IndexedDocument::giveBackBefore(uint32_t offset) const {
+    static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    constexpr uintptr_t least = 64 * 1024;  // a system call per 64 KB at most
+    const auto base = reinterpret_cast<uintptr_t>(text.data());
+    const uintptr_t from = (base + givenBack + pageSize - 1) / pageSize * pageSize;
+    const uintptr_t to = (base + offset) / pageSize * pageSize;
+    if (to <= from || to - from < least) return;
+    (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    givenBack = to - base;
+}
 
 Status IndexedNode::forEachElement(FunctionRef<Status(const IndexedNode&)> visit) const {
     const IndexedDocument& document = *document_;
     const uint32_t count = document.containers[container_].count;
     uint32_t at = at_ + 1;
     uint32_t container = container_ + 1;
+    // Only an outermost array's elements are read strictly in order: a
+    // record's members are not (a decoder may go back to an earlier one).
+    const bool outermost = document.givesBack && document.arraysOpen == 0;
+    ++document.arraysOpen;
+    struct Close {
+        const IndexedDocument& document;
+        ~Close() { --document.arraysOpen; }
+    } close{document};
     for (uint32_t i = 0; i < count; ++i) {
         at = document.skipWhitespace(at);
+        if (outermost) document.giveBackBefore(at);
+        // Where the value ends is found before it is visited: the text
+        // before what a visitor reads last may be given back meanwhile.
+        uint32_t next = container;
+        const uint32_t end = document.valueEnd(at, next);
         Status status = visit(IndexedNode(document, at, container));
         if (!status) return status;
-        at = document.skipWhitespace(document.valueEnd(at, container)) + 1;  // past the comma
+        at = document.skipWhitespace(end) + 1;  // past the comma
+        container = next;
     }
     return success();
 }
@@ -427,9 +478,12 @@ Status IndexedNode::forEachMember(FunctionRef<Status(std::string_view, const Ind
             name = decodedName;
         }
         at = document.skipWhitespace(document.skipWhitespace(nameEnd) + 1);  // past the colon
+        uint32_t next = container;
+        const uint32_t end = document.valueEnd(at, next);
         Status status = visit(name, IndexedNode(document, at, container));
         if (!status) return status;
-        at = document.skipWhitespace(document.valueEnd(at, container)) + 1;
+        at = document.skipWhitespace(end) + 1;
+        container = next;
     }
     return success();
 }
@@ -468,17 +522,29 @@ Json IndexedNode::toJson() const {
     return nullptr;
 }
 
-Any IndexedNode::toAny() const { return wire::toAny(toJson()); }
+Any IndexedNode::toAny() const {
+    switch (kind()) {
+        case NodeKind::String: return string();
+        case NodeKind::Boolean: return boolean();
+        case NodeKind::Integer:
+        case NodeKind::Unsigned:
+        case NodeKind::Float: return number();  // an Any holds every number as a double
+        case NodeKind::Null: return nullptr;
+        default: return wire::toAny(toJson());
+    }
+}
 
-Status decodeDocument(std::string_view text, Strings strings, FunctionRef<Status(const IndexedNode&)> fast,
-                      FunctionRef<Status(const Json&)> tree) {
+namespace {
+
+Status decodeIndexed(std::string_view text, Strings strings, bool givesBack, FunctionRef<Status(const IndexedNode&)> fast,
+                     FunctionRef<Status(const Json&)> tree) {
     std::string repaired;
     if (!isValidUtf8(text)) {
         repaired = repairUtf8(text);
         text = repaired;
     }
     if (text.size() < std::numeric_limits<uint32_t>::max()) {
-        IndexedDocument document{text, {}, strings == Strings::Displayable};
+        IndexedDocument document{text, {}, strings == Strings::Displayable, givesBack};
         // Reserved address space only: pages are touched as containers are added.
         document.containers.reserve(text.size() / 16 + 16);
         if (Indexer(text, document.containers).run())
@@ -487,6 +553,18 @@ Status decodeDocument(std::string_view text, Strings strings, FunctionRef<Status
     Result<Json> parsed = parse(text, strings);
     if (!parsed) return parsed.error();
     return tree(*parsed);
+}
+
+}  // namespace
+
+Status decodeDocument(std::string_view text, Strings strings, FunctionRef<Status(const IndexedNode&)> fast,
+                      FunctionRef<Status(const Json&)> tree) {
+    return decodeIndexed(text, strings, false, fast, tree);
+}
+
+Status decodeDocumentGivingBack(std::string& text, Strings strings, FunctionRef<Status(const IndexedNode&)> fast,
+                                FunctionRef<Status(const Json&)> tree) {
+    return decodeIndexed(text, strings, true, fast, tree);
 }
 
 }  // namespace quillmar::wire

@@ -30,6 +30,13 @@ public:
     uint64_t unsignedInteger() const;
     double number() const;
     std::string string() const;  // displayable unless the document is read verbatim
+    // A string's text between its quotes as written, escapes unresolved.
+    std::string_view stringText() const;
+    // A number's text as written.
+    std::string_view numberText() const;
+    // The text of a number written without fraction or exponent; empty for
+    // any other value.
+    std::string_view integerText() const;
     size_t size() const;
     Status forEachElement(FunctionRef<Status(const IndexedNode&)> visit) const;
     Status forEachMember(FunctionRef<Status(std::string_view, const IndexedNode&)> visit) const;
@@ -52,5 +59,15 @@ private:
 // U+FFFD first, as the tree parser does.
 Status decodeDocument(std::string_view text, Strings strings, FunctionRef<Status(const IndexedNode&)> fast,
                       FunctionRef<Status(const Json&)> tree);
+
+// The same for a text its owner discards afterwards: while `fast` steps
+// through the elements of an outermost array (the span list of a trace),
+// the whole pages of the text before the element it has reached are given
+// back to the system, so that a large body and what is made of it are not
+// held at once. `fast` must read those elements in order and nothing before
+// the element it is at; decoding does. The text's content is undefined
+// afterwards.
+Status decodeDocumentGivingBack(std::string& text, Strings strings, FunctionRef<Status(const IndexedNode&)> fast,
+                                FunctionRef<Status(const Json&)> tree);
 
 }  // namespace quillmar::wire

@@ -50,8 +50,14 @@ KeyTable::KeyTable(std::vector<std::string_view> names) : names_(std::move(names
 }
 
 KeyTable::Match KeyTable::find(std::string_view key) const {
+    // Names are short: compared byte by byte after their lengths, without a
+    // library call per name.
     for (size_t i = 0; i < names_.size(); ++i) {
-        if (names_[i] == key) return {static_cast<int>(i), true};
+        const std::string_view name = names_[i];
+        if (name.size() != key.size()) continue;
+        size_t at = 0;
+        while (at < key.size() && name[at] == key[at]) ++at;
+        if (at == key.size()) return {static_cast<int>(i), true};
     }
     if (isAscii(key)) {
         for (size_t i = 0; i < folded_.size(); ++i) {

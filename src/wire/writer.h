@@ -47,6 +47,26 @@ public:
     void boolean(bool value);
     void null();
 
+    // Writes a string given as the text between the quotes of a JSON string
+    // literal, when that text is exactly what the writer would write for
+    // the string it stands for: printable ASCII, where a backslash only
+    // starts \\, \", \n or \t. Otherwise writes nothing and returns false.
+    bool escapedString(std::string_view literal);
+    // Writes `digits`, the text of a number already in the form the writer
+    // would give it, as it stands.
+    void numberText(std::string_view digits);
+
+    // A point to come back to: rewind() drops what was written since mark().
+    // Only for a writer that does not stream.
+    struct Mark {
+        size_t size = 0;
+        size_t depth = 0;
+        size_t entries = 0;
+        bool afterKey = false;
+    };
+    Mark mark() const;
+    void rewind(const Mark& mark);
+
     // Room for a document of about this many bytes, so that a large one is
     // not copied each time its text outgrows its buffer.
     void reserve(size_t bytes) { out_.reserve(bytes); }

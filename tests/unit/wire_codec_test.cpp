@@ -7,9 +7,11 @@
 #include <string>
 #include <tuple>
 
+#include "backend/trace_records.h"
 #include "wire/codec.h"
 #include "wire/schema.h"
 #include "wire/skipped_member.h"
+#include "wire/transcode.h"
 
 namespace quillmar {
 namespace {
@@ -397,6 +399,93 @@ TEST(WireCodecTest, DirectDecodingAgreesWithTheTreeParser) {
             EXPECT_EQ(directStatus.errorText(), treeStatus.errorText()) << text.substr(0, 80);
         }
     }
+}
+
+// Writing straight from the received text gives what decoding and writing
+// give: the same text, or the same error.
+template <class T>
+void expectTranscodingAgrees(const std::string& text) {
+    for (const wire::Indent indent : {wire::Indent::None, wire::Indent::TwoBlanks}) {
+        for (const wire::Escaping escaping : {wire::Escaping::Plain, wire::Escaping::HtmlSafe}) {
+            T decoded{};
+            const Status decodedStatus = wire::decodeInto(text, decoded);
+            wire::Writer expected(indent, escaping);
+            if (decodedStatus.ok()) wire::writeValue(expected, decoded);
+
+            wire::Writer written(indent, escaping);
+            bool indexed = false;
+            const Status status = wire::decodeDocument(
+                text, wire::Strings::Displayable,
+                [&](const wire::IndexedNode& root) {
+                    indexed = true;
+                    return wire::transcode<T>(written, root, nullptr);
+                },
+                [](const wire::Json&) { return success(); });
+            ASSERT_TRUE(indexed) << text;
+            ASSERT_EQ(status.ok(), decodedStatus.ok()) << text;
+            if (status.ok()) {
+                EXPECT_EQ(written.text(), expected.text()) << text;
+            } else {
+                EXPECT_EQ(status.errorText(), decodedStatus.errorText()) << text;
+            }
+        }
+    }
+}
+
+TEST(WireCodecTest, TranscodingAgreesWithDecodingAndWriting) {
+    const std::string spans[] = {
+        R"([{"id":"a","name":"A\\B->run","started_at_us":5,"duration_us":0,"stack":[{"class":"A\\B","function":"f","type":"->","line":3}],
+            "annotations":{"b":1,"a":"s","c":true,"d":null,"e":[1,{"y":2,"x":1}],"f":1.5,"g":-0,"h":12345678901234567,"i":-7,"j":1e2}}])",
+        R"([{"ID":"a","id":"b"},{"name":"x","name":"y"},{"Name":"case"},{"annotations":{"k":1,"k":2}}])",
+        R"([{"name":"q\"b\\s\/n\nt\tu\u00e9\r x","summary":"<a&b>","description":"\u2028 \u0041","category":"caf)" "\xC3\xA9" R"("}])",
+        R"([{"name":"a\/b"},{"name":"c\rd"},{"name":"\u0041"},{"name":"x\by"},{"name":"q\"b\\s"},{"name":"n\nt\t"}])",
+        "[{\"name\":\"del \x7f\",\"annotations\":{\"\xC3\xA9\":\"\xC3\xBC\",\"t\":\"tab\\tnew\\nline\"}}]",
+        R"([{"tick":null,"annotations":null,"events":null,"stack":[],"span_id":"","error_count":null,"memory_start_bytes":0},{}])",
+        R"([{"tick":"t","span_id":"s","async":false,"events":[{"name":"e","started_at_us":1}],"bottlenecks":["n+1"],"stack":null}])",
+        R"([{"started_at_us":-0,"duration_us":123456789012345678901,"self_time_us":-12,"error_count":9223372036854775807}])",
+        R"([{"started_at_us":1.0}])", R"([{"started_at_us":1e3}])", R"([{"id":"a"},{"started_at_us":"7"}])",
+        R"([{"stack":[{"line":1.5}]}])", R"([{"stack":[{"class":7}]}])", R"([{"bottlenecks":[1]}])", R"([7])",
+        R"( [ { "x" : [1,{"y":2}] , "id" : "a" , "annotations" : { "b" : 2 , "a" : 1 } } , null ] )",
+        R"({"id":"a"})", "null", "[]",
+    };
+    for (const std::string& text : spans) expectTranscodingAgrees<wire::List<backend::TraceSpan>>(text);
+
+    const std::string samples[] = {
+        R"({"id":"a","impact":0.5,"small":3,"flag":true,"note":"","owner":"o","limit":null,"hosts":["x","y\\z"],
+            "layers":{"b":2,"a":1},"extra":{"z":1,"a":[true]},"calls":[{"name":"f","count":2},{"NAME":"g"}]})",
+        R"({"wallTime":7,"WALLTIME":8,"small":2147483648})", R"({"hosts":{}})", R"({"calls":[{"count":1.5}]})",
+    };
+    for (const std::string& text : samples) expectTranscodingAgrees<Sample>(text);
+}
+
+// A body decoded as it is given back reads as one that is kept: a large
+// list's pages go while what follows it and what is nested in it is still read.
+TEST(WireCodecTest, ABodyGivenBackWhileReadDecodesAsOneKept) {
+    std::string calls = "[";
+    for (int i = 0; i < 4000; ++i)
+        calls += (i ? "," : "") + std::string(R"({"args":[[)") + std::to_string(i) + R"(]],"name":"call )" +
+                 std::to_string(i) + R"(\\x","count":)" + std::to_string(i) + "}";
+    calls += "]";
+    const std::string text =
+        R"({"note":")" + std::string(10000, 'n') + R"(","hosts":["h"],"calls":)" + calls + R"(,"extra":{"b":[1,[2]],"a":"x"},"id":"after the list","layers":{"sql":4}})";
+    ASSERT_GT(text.size(), 200u * 1024);
+
+    Sample kept;
+    ASSERT_TRUE(wire::decodeInto(text, kept).ok());
+    Sample givenBack;
+    ASSERT_TRUE(wire::decodeBodyInto(std::string(text), givenBack).ok());
+    EXPECT_EQ(givenBack.id, "after the list");
+    EXPECT_EQ(wire::encode(givenBack), wire::encode(kept));
+
+    // A list written straight from the text as it is given back.
+    std::string copy = calls;
+    wire::Writer written;
+    const Status status = wire::decodeDocumentGivingBack(
+        copy, wire::Strings::Displayable,
+        [&](const wire::IndexedNode& root) { return wire::transcode<wire::List<Call>>(written, root, nullptr); },
+        [](const wire::Json&) { return success(); });
+    ASSERT_TRUE(status.ok());
+    EXPECT_EQ(written.text(), wire::encode(kept.calls));
 }
 
 TEST(WireCodecTest, ASkippedMemberIsLeftUnreadOnlyAtItsPath) {

@@ -63,16 +63,15 @@ cli::ViewPtr exportTrace(const TraceExportOptions& options, cli::Context&) {
     const Application& application = target.project.application;
     // The same cache entry `trace show` reads and writes: a trace shown or
     // profiled before is not downloaded again.
-    auto fetched = backend::TraceWithCache(target.settings, application, options.traceId);
+    auto fetched = backend::WholeTraceWithCache(target.settings, application, options.traceId);
     if (!fetched)
         throw backendFailure(fetched.error(),
                              {.project = target.project.name,
                               .missing = notFoundForProject("Trace", goQuote(options.traceId), target.project.name)});
-    fetched->body = {};
 
     ExportedTrace shown;
     shown.exported.format = options.format;
-    shown.exported.trace = std::move(fetched->trace);
+    shown.exported.trace = std::move(*fetched);
     if (options.format == "otlp")
         shown.exported.resource = {.organization = application.Organization,
                                    .project = application.Name,

@@ -10,6 +10,7 @@
 #include "commands/trace/bottlenecks.h"
 #include "commands/trace/follow_ups.h"
 #include "commands/trace/summary.h"
+#include "wire/transcode.h"
 
 namespace quillmar::commands {
 
@@ -66,12 +67,49 @@ public:
     void writeJson(JsonDocument& document) const override {
         // The document is about as long as the body it is made from.
         const size_t bodySize = body_.size();
-        const Trace& trace = wholeTrace();
         document.writer().reserve(bodySize + bodySize / 8);
-        writeShownTraceJson(document, trace, shown_.settings, shown_.application);
+        if (writeSpansFromBody(document)) return;
+        writeShownTraceJson(document, wholeTrace(), shown_.settings, shown_.application);
     }
 
 private:
+    // The span list is most of a large trace: it is written straight from
+    // the body, span by span, instead of being decoded whole first. False
+    // (nothing written) when the body does not name its span list plainly,
+    // which the whole trace's decoding then reads as the rules say.
+    bool writeSpansFromBody(JsonDocument& document) const {
+        if (whole_) return false;
+        bool written = false;
+        auto fromIndex = [&](const wire::IndexedNode& root) -> Status {
+            std::optional<wire::IndexedNode> trace;
+            std::optional<wire::IndexedNode> spans;
+            if (root.kind() != wire::NodeKind::Object ||
+                !wire::findPlainMember<backend::TraceDetailsResponse>(root, "trace", trace) || !trace ||
+                trace->kind() != wire::NodeKind::Object || !wire::findPlainMember<Trace>(*trace, "spans", spans))
+                return success();
+            if (spans && spans->kind() != wire::NodeKind::Array && spans->kind() != wire::NodeKind::Null)
+                return success();
+            written = true;
+            writeShownTraceJson(document, shown_.withoutSpans, shown_.settings, shown_.application,
+                                [&](wire::Writer& writer) {
+                                    if (!spans || spans->kind() != wire::NodeKind::Array || spans->size() == 0) return;
+                                    static const wire::FieldPath tracePath{nullptr, "trace"};
+                                    static const wire::FieldPath spansPath{&tracePath, "spans"};
+                                    writer.key("spans");
+                                    Status status = wire::transcode<wire::List<TraceSpan>>(writer, *spans, &spansPath);
+                                    if (!status) throw backendFailure(status.error());
+                                });
+            return success();
+        };
+        // The body is not needed once the spans are written: its pages are
+        // given back as they are.
+        Status status = wire::decodeDocumentGivingBack(body_, wire::Strings::Displayable, fromIndex,
+                                                       [](const wire::Json&) { return success(); });
+        if (!status) throw backendFailure(status.error());
+        if (written) std::string().swap(body_);
+        return written;
+    }
+
     // Decoded once, on first use; decoding takes the body, so that its memory
     // is given back before the document is written.
     const Trace& wholeTrace() const {
@@ -95,13 +133,18 @@ cli::ViewPtr traceShowView(ShownTrace shown, std::string body) {
 }
 
 void writeShownTraceJson(JsonDocument& document, const Trace& trace, const GlobalSettings& settings,
-                         const Application& application) {
-    writeTraceJson(document, trace);
+                         const Application& application, const SpanListWriter& writeSpans) {
+    writeTraceJson(document, trace, writeSpans);
     writeAiAgentsBeta(document, settings, application);
 }
 
-void writeTraceJson(JsonDocument& document, const Trace& trace) {
-    document.fieldsExcept(trace, {"bottlenecks"});
+void writeTraceJson(JsonDocument& document, const Trace& trace, const SpanListWriter& writeSpans) {
+    if (writeSpans) {
+        wire::writeFieldsReplacing(document.writer(), trace, {"bottlenecks"}, "spans",
+                                   [&] { writeSpans(document.writer()); });
+    } else {
+        document.fieldsExcept(trace, {"bottlenecks"});
+    }
 
     std::vector<const TraceBottleneck*> sorted;
     for (const auto& bottleneck : trace.Bottlenecks) sorted.push_back(&bottleneck);

@@ -1,6 +1,7 @@
 #pragma once
 // The `trace show` view: the detailed summary as text, the whole trace as the
 // --json document.
+#include <functional>
 #include <string>
 
 #include "backend/settings.h"
@@ -24,13 +25,18 @@ struct ShownTrace {
 // decodes it again, whole.
 cli::ViewPtr traceShowView(ShownTrace shown, std::string body);
 
+// Writes the member `spans` (key and value, or nothing) from elsewhere than
+// the trace record.
+using SpanListWriter = std::function<void(wire::Writer&)>;
+
 // The trace's members, its bottlenecks by impact with their related calls and
 // spans as the text view lists them, and the follow-up commands it suggests.
-void writeTraceJson(JsonDocument& document, const Trace& trace);
+// With `writeSpans`, the span list is written by it instead of from the record.
+void writeTraceJson(JsonDocument& document, const Trace& trace, const SpanListWriter& writeSpans = {});
 
 // The document of `trace show`: the trace, and whether the AI Agents beta is
 // on for its organization.
 void writeShownTraceJson(JsonDocument& document, const Trace& trace, const GlobalSettings& settings,
-                         const Application& application);
+                         const Application& application, const SpanListWriter& writeSpans = {});
 
 }  // namespace quillmar::commands
