@@ -27,13 +27,14 @@ trap 'rm -f "$tests_log"' EXIT
 (cd build && ctest --output-on-failure -j"$((jobs * 2))" >"$tests_log" 2>&1) &
 tests_pid=$!
 
-echo "== build in build-asan/ (Debug, -O0, AddressSanitizer + UndefinedBehaviorSanitizer)"
-# Only what the tests run is built: the program and the unit tests. The
-# end-to-end tests only see the program from outside: those built in build/
-# run against this tree's program. The benchmarks and the sandbox executable
-# are built (and so checked) by the normal build above.
+echo "== build in build-asan/ (-Og, AddressSanitizer + UndefinedBehaviorSanitizer)"
+# Only the program's code is compiled again, instrumented: the unit tests'
+# own code, the sandbox they use and the end-to-end tests (which see the
+# program from outside) are taken from build/ and run against this tree's
+# program. -Og compiles about as fast as -O0 under the sanitizers and the
+# tests take half the time.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMAR_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O0" -DQUILLMAR_E2E_TESTS="$PWD/build/tests/e2e_tests" >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-Og" -DQUILLMAR_TEST_TREE="$PWD/build" >/dev/null
 asan_build=0
 ninja -C build-asan -j"$jobs" quillmar unit_tests || asan_build=$?
 elapsed
