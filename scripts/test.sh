@@ -48,5 +48,7 @@ elapsed
 ((asan_build == 0)) || exit "$asan_build"
 
 echo "== tests under sanitizers"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+# Most of the end-to-end tests wait on the program, so they too run several
+# at a time.
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$((jobs * 2))")
 elapsed
