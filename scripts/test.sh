@@ -49,6 +49,8 @@ elapsed
 
 echo "== tests under sanitizers"
 # Most of the end-to-end tests wait on the program, so they too run several
-# at a time.
+# at a time, the longest first by the times the Release tree's run recorded.
+mkdir -p build-asan/Testing/Temporary
+cp build/Testing/Temporary/CTestCostData.txt build-asan/Testing/Temporary/ 2>/dev/null || true
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$((jobs * 2))")
 elapsed
