@@ -27,13 +27,14 @@ trap 'rm -f "$tests_log"' EXIT
 (cd build && ctest --output-on-failure -j"$((jobs * 2))" >"$tests_log" 2>&1) &
 tests_pid=$!
 
-echo "== build in build-asan/ (Debug, -O0, AddressSanitizer + UndefinedBehaviorSanitizer)"
-# Only what the tests run is built: the program and the unit tests. The
-# end-to-end tests only see the program from outside: those built in build/
-# run against this tree's program. The benchmarks and the sandbox executable
-# are built (and so checked) by the normal build above.
+echo "== build in build-asan/ (-Og, AddressSanitizer + UndefinedBehaviorSanitizer)"
+# Only the program's code is compiled again, instrumented: the unit tests'
+# own code, the sandbox they use and the end-to-end tests (which see the
+# program from outside) are taken from build/ and run against this tree's
+# program. -Og compiles about as fast as -O0 under the sanitizers and the
+# tests take half the time.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMAR_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O0" -DQUILLMAR_E2E_TESTS="$PWD/build/tests/e2e_tests" >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-Og" -DQUILLMAR_TEST_TREE="$PWD/build" >/dev/null
 asan_build=0
 ninja -C build-asan -j"$jobs" quillmar unit_tests || asan_build=$?
 elapsed
@@ -47,5 +48,9 @@ elapsed
 ((asan_build == 0)) || exit "$asan_build"
 
 echo "== tests under sanitizers"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+# Most of the end-to-end tests wait on the program, so they too run several
+# at a time, the longest first by the times the Release tree's run recorded.
+mkdir -p build-asan/Testing/Temporary
+cp build/Testing/Temporary/CTestCostData.txt build-asan/Testing/Temporary/ 2>/dev/null || true
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$((jobs * 2))")
 elapsed
