@@ -14,10 +14,16 @@ tracecache::Key keyFor(const Application& application, const std::string& traceI
 
 }  // namespace
 
-std::optional<quillmar::backend::Trace> TraceCache::Lookup(const Application& application, const std::string& traceId) {
+std::optional<std::string> TraceCache::StoredBody(const Application& application, const std::string& traceId) {
     auto body = store_->Get(keyFor(application, traceId), kTraceCacheFormatVersion);
     if (!body || !body->has_value()) return std::nullopt;
-    auto trace = DecodeTraceResponse(std::move(**body));
+    return std::move(**body);
+}
+
+std::optional<quillmar::backend::Trace> TraceCache::Lookup(const Application& application, const std::string& traceId) {
+    auto body = StoredBody(application, traceId);
+    if (!body) return std::nullopt;
+    auto trace = DecodeTraceResponse(std::move(*body));
     if (!trace) return std::nullopt;
     return std::move(*trace);
 }
@@ -85,10 +91,12 @@ Result<Trace> WholeTraceWithCache(const GlobalSettings& settings, const Applicat
                                   const std::string& traceId) {
     auto cache = OpenTraceCache();
     if (cache) {
-        auto cached = cache->Lookup(application, traceId);
-        if (cached) {
+        if (auto body = cache->StoredBody(application, traceId)) {
+            // Closed before the spans are made: the memory the store used for
+            // its pages and the row goes to the records instead of adding to them.
             (void)cache->Close();
-            return std::move(*cached);
+            if (auto trace = DecodeTraceResponse(std::move(*body))) return std::move(*trace);
+            cache = OpenTraceCache();
         }
     }
     auto fetched = FetchTraceWithBody(settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);

@@ -27,6 +27,8 @@ public:
     // The trace stored under the typed ID, or nothing on a miss or any failure.
     // The body's memory is given back as it is decoded.
     std::optional<quillmar::backend::Trace> Lookup(const Application& application, const std::string& traceId);
+    // The body stored under the typed ID, undecoded.
+    std::optional<std::string> StoredBody(const Application& application, const std::string& traceId);
     // The same, with the body the trace was decoded from.
     std::optional<TraceAndBody> LookupWithBody(const Application& application, const std::string& traceId);
 
