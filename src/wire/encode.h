@@ -58,7 +58,7 @@ void writeFieldValue(Writer& writer, const Field<Record, Member>& field, const M
     if constexpr (MemberEncoded<Member>) {
         return wireEncodeMember(writer, field.name, value);
     }
-    writer.key(field.name);
+    writer.declaredKey(field.name);
     writeValue(writer, value);
 }
 

@@ -174,7 +174,7 @@ Status copyField(Writer& writer, const Field<Record, Member>& field, const std::
         if (kindFits<Member>(*member)) {
             if (field.options.has(OmitEmpty) && decodesEmpty<Member>(*member)) return success();
             const Writer::Mark mark = writer.mark();
-            writer.key(field.name);
+            writer.declaredKey(field.name);
             if (auto copied = tryCopy<Member>(writer, *member, &path)) return *copied;
             writer.rewind(mark);
         }
@@ -189,13 +189,35 @@ Status copyField(Writer& writer, const Field<Record, Member>& field, const std::
 // The members are matched as decoding matches them; an object whose names
 // need the matching rules to choose, or whose copy fails, is decoded whole,
 // which also gives the error decoding it gives.
+// The records of a list nearly always name their members in the same order:
+// the match found for the name at each position is kept and used again
+// while the name there stays the same.
+template <class T>
+KeyTable::Match matchAt(size_t position, std::string_view key) {
+    struct Memo {
+        std::string name;
+        KeyTable::Match match;
+        bool known = false;
+    };
+    static thread_local std::array<Memo, 32> memos;
+    if (position >= memos.size()) return RecordLayout<T>::keys().find(key);
+    Memo& memo = memos[position];
+    if (!memo.known || memo.name != key) {
+        memo.match = RecordLayout<T>::keys().find(key);
+        memo.name = key;
+        memo.known = true;
+    }
+    return memo.match;
+}
+
 template <CopiedRecord T>
 Status copyRecord(Writer& writer, const IndexedNode& node, const FieldPath* path) {
     using Layout = RecordLayout<T>;
     std::array<std::optional<IndexedNode>, Layout::fieldCount> members{};
     bool plain = true;
+    size_t position = 0;
     (void)node.forEachMember([&](std::string_view key, const IndexedNode& member) -> Status {
-        const KeyTable::Match match = Layout::keys().find(key);
+        const KeyTable::Match match = matchAt<T>(position++, key);
         if (match.index < 0) return success();
         auto& slot = members[static_cast<size_t>(match.index)];
         if (!match.exact || slot) {

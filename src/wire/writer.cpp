@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -207,19 +208,19 @@ void Writer::beginArray() { beginContainer('['); }
 void Writer::endArray() { endContainer(']'); }
 
 void Writer::key(std::string_view name) {
+    if (plainRunEnd(name, 0, escaping_ == Escaping::HtmlSafe, false) == name.size()) return declaredKey(name);
     beforeValue();
-    if (plainRunEnd(name, 0, escaping_ == Escaping::HtmlSafe, false) == name.size()) {
-        const std::string_view close = indent_ == Indent::TwoBlanks ? "\": " : "\":";
-        const size_t at = out_.size();
-        out_.resize(at + 1 + name.size() + close.size());
-        char* p = out_.data() + at;
-        *p++ = '"';
-        p = std::copy(name.begin(), name.end(), p);
-        std::copy(close.begin(), close.end(), p);
-    } else {
-        appendQuoted(out_, name, escaping_);
-        out_ += indent_ == Indent::TwoBlanks ? ": " : ":";
-    }
+    appendQuoted(out_, name, escaping_);
+    out_ += indent_ == Indent::TwoBlanks ? ": " : ":";
+    afterKey_ = true;
+}
+
+void Writer::declaredKey(std::string_view name) {
+    assert(plainRunEnd(name, 0, true, true) == name.size());
+    beforeValue();
+    out_ += '"';
+    out_ += name;
+    out_ += indent_ == Indent::TwoBlanks ? "\": " : "\":";
     afterKey_ = true;
 }
 

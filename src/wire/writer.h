@@ -37,6 +37,9 @@ public:
     void beginObject();
     void endObject();
     void key(std::string_view name);
+    // The same for a name declared in the program (a record's field): letters,
+    // digits, '_', '.', '-' only, so written without being looked at.
+    void declaredKey(std::string_view name);
     void beginArray();
     void endArray();
 
