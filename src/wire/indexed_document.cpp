@@ -406,6 +406,12 @@ double IndexedNode::number() const {
 
 std::string IndexedNode::string() const { return document_->stringText(at_); }
 
+std::string_view IndexedNode::rawText() const {
+    uint32_t next = container_;
+    const uint32_t end = document_->valueEnd(at_, next);
+    return document_->text.substr(at_, end - at_);
+}
+
 std::string_view IndexedNode::stringText() const {
     const uint32_t end = document_->stringEnd(at_);
     return document_->text.substr(at_ + 1, end - at_ - 2);

@@ -32,6 +32,8 @@ public:
     std::string string() const;  // displayable unless the document is read verbatim
     // A string's text between its quotes as written, escapes unresolved.
     std::string_view stringText() const;
+    // The whole value's text as written.
+    std::string_view rawText() const;
     // A number's text as written.
     std::string_view numberText() const;
     // The text of a number written without fraction or exponent; empty for

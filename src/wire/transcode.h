@@ -21,6 +21,7 @@
 #include "wire/decode.h"
 #include "wire/encode.h"
 #include "wire/indexed_document.h"
+#include "wire/raw_copy.h"
 
 namespace quillmar::wire {
 
@@ -53,8 +54,7 @@ bool findPlainMember(const IndexedNode& object, std::string_view name, std::opti
 
 namespace detail {
 
-template <class T>
-concept CopiedRecord = WireRecord<T> && !CustomDecoded<T> && !CustomEncoded<T> && !MemberEncoded<T>;
+using rawcopy::CopiedRecord;
 
 template <class T>
 concept CopiedValue = std::is_same_v<T, std::string> || std::is_same_v<T, int64_t> || IsList<T>::value ||
@@ -189,35 +189,15 @@ Status copyField(Writer& writer, const Field<Record, Member>& field, const std::
 // The members are matched as decoding matches them; an object whose names
 // need the matching rules to choose, or whose copy fails, is decoded whole,
 // which also gives the error decoding it gives.
-// The records of a list nearly always name their members in the same order:
-// the match found for the name at each position is kept and used again
-// while the name there stays the same.
-template <class T>
-KeyTable::Match matchAt(size_t position, std::string_view key) {
-    struct Memo {
-        std::string name;
-        KeyTable::Match match;
-        bool known = false;
-    };
-    static thread_local std::array<Memo, 32> memos;
-    if (position >= memos.size()) return RecordLayout<T>::keys().find(key);
-    Memo& memo = memos[position];
-    if (!memo.known || memo.name != key) {
-        memo.match = RecordLayout<T>::keys().find(key);
-        memo.name = key;
-        memo.known = true;
-    }
-    return memo.match;
-}
-
 template <CopiedRecord T>
 Status copyRecord(Writer& writer, const IndexedNode& node, const FieldPath* path) {
+    if (rawcopy::copyRecord<T>(writer, node.rawText())) return success();
     using Layout = RecordLayout<T>;
     std::array<std::optional<IndexedNode>, Layout::fieldCount> members{};
     bool plain = true;
     size_t position = 0;
     (void)node.forEachMember([&](std::string_view key, const IndexedNode& member) -> Status {
-        const KeyTable::Match match = matchAt<T>(position++, key);
+        const KeyTable::Match match = rawcopy::matchAt<T>(position++, key);
         if (match.index < 0) return success();
         auto& slot = members[static_cast<size_t>(match.index)];
         if (!match.exact || slot) {

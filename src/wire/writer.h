@@ -58,6 +58,12 @@ public:
     // Writes `digits`, the text of a number already in the form the writer
     // would give it, as it stands.
     void numberText(std::string_view digits);
+    // Writes `json`, a value's text already in the form the writer would
+    // give it, as it stands.
+    void rawValue(std::string_view json) { numberText(json); }
+
+    Indent indent() const { return indent_; }
+    Escaping escaping() const { return escaping_; }
 
     // A point to come back to: rewind() drops what was written since mark().
     // Only for a writer that does not stream.

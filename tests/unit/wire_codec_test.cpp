@@ -447,6 +447,16 @@ TEST(WireCodecTest, TranscodingAgreesWithDecodingAndWriting) {
         R"([{"stack":[{"line":1.5}]}])", R"([{"stack":[{"class":7}]}])", R"([{"bottlenecks":[1]}])", R"([7])",
         R"( [ { "x" : [1,{"y":2}] , "id" : "a" , "annotations" : { "b" : 2 , "a" : 1 } } , null ] )",
         R"({"id":"a"})", "null", "[]",
+        // records written whole from their text: every member of a plain kind
+        R"([{"annotations":{"a":"x","b":-123456789012345,"c":true,"d":null},"bottlenecks":["n+1","<io>"],"category":"sql",)"
+        R"("description":"","duration_us":0,"error_count":3,"events":[{"category":"c","duration_us":2,"name":"e","started_at_us":1}],)"
+        R"("extra":{"s":"]}\"[{","t":[1,{"u":"v"}]},"has_bottleneck":true,"id":"sp-1","memory_start_bytes":-5,)"
+        R"("name":"a\\b\"c\nd\te","self_time_us":7,"span_id":"","stack":[{"class":"A\\B","file":"f.php","function":"g",)"
+        R"("line":12,"type":"->"},{"file":"","function":"main","line":0}],"started_at_us":10,"summary":"q <&> r","tick":"t1"},)"
+        R"({"id":"sp-2","stack":[],"annotations":{},"events":[],"bottlenecks":[]},)"
+        R"( { "id" : "sp-3" , "annotations" : { "a" : 1 } , "stack" : [ { "line" : 1 } ] } ,)"
+        R"({"id":"sp-4","annotations":{"b":1,"a":2}},{"id":"sp-5","annotations":{"a":1234567890123456}},)"
+        R"({"id":"sp-6","annotations":{"a":123456789012345,"a":1}},{"id":"sp-7","async":true,"events":[{"name":"\u0041"}]}])",
     };
     for (const std::string& text : spans) expectTranscodingAgrees<wire::List<backend::TraceSpan>>(text);
 
