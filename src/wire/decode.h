@@ -104,7 +104,14 @@ Status decodeRecord(const N& node, T& out, const FieldPath* path) {
     return node.forEachMember([&](std::string_view key, const N& member) -> Status {
         const KeyTable::Match match = keys.find(key);
         if (match.index < 0) return success();
-        if (isSkippedMember(path, keys.name(match.index))) return success();
+        if (isSkippedMember(path, keys.name(match.index))) {
+            if constexpr (requires { member.rawText(); }) {
+                noteSkippedMember(member.rawText(), match.exact);
+            } else {
+                noteSkippedMember(std::nullopt, match.exact);
+            }
+            return success();
+        }
         const auto index = static_cast<size_t>(match.index);
         if (match.exact) {
             exactlyMatched[index] = true;

@@ -430,7 +430,7 @@ std::string_view IndexedNode::integerText() const {
 
 size_t IndexedNode::size() const { return document_->containers[container_].count; }
 
-void IndexedDocument::giveBackBefore(uint32_t offset) const {
+void giveBackPages(std::string_view text, size_t offset, size_t& givenBack) {
     static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     constexpr uintptr_t least = 64 * 1024;  // a system call per 64 KB at most
     const auto base = reinterpret_cast<uintptr_t>(text.data());
@@ -440,6 +440,8 @@ void IndexedDocument::giveBackBefore(uint32_t offset) const {
     (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
     givenBack = to - base;
 }
+
+void IndexedDocument::giveBackBefore(uint32_t offset) const { giveBackPages(text, offset, givenBack); }
 
 Status IndexedNode::forEachElement(FunctionRef<Status(const IndexedNode&)> visit) const {
     const IndexedDocument& document = *document_;

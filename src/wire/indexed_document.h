@@ -53,6 +53,11 @@ private:
     uint32_t container_;  // its entry in the container index, or the next container's
 };
 
+// Gives back to the system the whole pages of `text` before `offset` not
+// given back yet (`givenBack` bytes are), at most one call per 64 KB: for a
+// text its owner discards afterwards, which reads as zeros there.
+void giveBackPages(std::string_view text, size_t offset, size_t& givenBack);
+
 // Parses `text` and reads the root with `fast`. A document the validating
 // pass does not take (a syntax error, a number that does not fit a double, a
 // lone surrogate, a byte order mark, a nesting the tree parser would refuse)

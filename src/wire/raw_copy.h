@@ -414,4 +414,17 @@ bool copyRecord(Writer& writer, std::string_view text) {
     return true;
 }
 
+// Copies the record at the cursor, advancing it; false, with nothing
+// written and the cursor anywhere, where the member-by-member copy must decide.
+template <class T>
+bool copyRecordFrom(Writer& writer, Cursor& c) {
+    if (writer.indent() != Indent::None || !c.at('{')) return false;
+    std::string& scratch = scratchText();
+    scratch.clear();
+    Piece piece;
+    if (!copyRecordAt<T>(c, writer.escaping() == Escaping::HtmlSafe, piece)) return false;
+    writer.rawValue(pieceText(piece, scratch));
+    return true;
+}
+
 }  // namespace quillmar::wire::rawcopy

@@ -3,18 +3,32 @@
 namespace quillmar::wire {
 
 namespace {
-thread_local const std::vector<std::string_view>* skippedPath = nullptr;
+thread_local SkipMemberWhileDecoding* current = nullptr;
 }  // namespace
 
 SkipMemberWhileDecoding::SkipMemberWhileDecoding(std::vector<std::string_view> path)
-    : path_(std::move(path)), previous_(skippedPath) {
-    skippedPath = &path_;
+    : path_(std::move(path)), previous_(current) {
+    current = this;
 }
 
-SkipMemberWhileDecoding::~SkipMemberWhileDecoding() { skippedPath = previous_; }
+SkipMemberWhileDecoding::~SkipMemberWhileDecoding() { current = previous_; }
+
+std::optional<std::string_view> SkipMemberWhileDecoding::skippedText() const {
+    if (skipped_ != 1 || !exact_) return std::nullopt;
+    return text_;
+}
+
+void noteSkippedMember(std::optional<std::string_view> text, bool exact) {
+    if (current == nullptr) return;
+    ++current->skipped_;
+    current->exact_ = current->exact_ && exact;
+    current->text_ = text;
+}
 
 bool isSkippedMember(const FieldPath* parent, std::string_view name) {
-    if (skippedPath == nullptr || skippedPath->empty() || skippedPath->back() != name) return false;
+    if (current == nullptr) return false;
+    const std::vector<std::string_view>* skippedPath = &current->path_;
+    if (skippedPath->empty() || skippedPath->back() != name) return false;
     size_t index = skippedPath->size() - 1;
     for (const FieldPath* at = parent; at != nullptr; at = at->parent) {
         if (index == 0 || (*skippedPath)[index - 1] != at->key) return false;

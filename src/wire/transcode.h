@@ -261,4 +261,46 @@ Status transcode(Writer& writer, const IndexedNode& node, const FieldPath* path)
     return detail::decodeAndWrite(writer, node, T{}, path);
 }
 
+// Writes the list of T whose text is `array` as transcode() writes it from
+// an indexed document, for a text that has been read whole before (so it is
+// JSON): each element from its text where copyRecordFrom() can, else
+// indexed on its own. With `body`, the text `array` lies in, whole pages of
+// it before the element being read are given back as in
+// decodeDocumentGivingBack().
+template <class T>
+Status transcodeListText(Writer& writer, std::string_view array, const FieldPath* path, const std::string* body) {
+    rawcopy::Cursor c{array.data(), array.data() + array.size()};
+    c.skipWhitespace();
+    if (!c.at('[')) return Error{"not a list"};
+    ++c.p;
+    c.skipWhitespace();
+    writer.beginArray();
+    size_t givenBack = 0;
+    while (c.p < c.end && !c.at(']')) {
+        if (body) giveBackPages(*body, static_cast<size_t>(c.p - body->data()), givenBack);
+        const char* start = c.p;
+        if (!rawcopy::copyRecordFrom<T>(writer, c)) {
+            c.p = start;
+            rawcopy::skipValue(c);
+            const std::string_view element(start, static_cast<size_t>(c.p - start));
+            Status status = decodeDocument(
+                element, Strings::Displayable, [&](const IndexedNode& node) { return transcode<T>(writer, node, path); },
+                [&](const Json& json) {
+                    T value{};
+                    Status decoded = decodeValue(json, value, path);
+                    if (decoded) writeValue(writer, value);
+                    return decoded;
+                });
+            if (!status) return status;
+        }
+        c.skipWhitespace();
+        if (c.at(',')) {
+            ++c.p;
+            c.skipWhitespace();
+        }
+    }
+    writer.endArray();
+    return success();
+}
+
 }  // namespace quillmar::wire

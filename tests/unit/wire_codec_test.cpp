@@ -428,6 +428,19 @@ void expectTranscodingAgrees(const std::string& text) {
             } else {
                 EXPECT_EQ(status.errorText(), decodedStatus.errorText()) << text;
             }
+            // A list written from its text, element by element, the same way.
+            if constexpr (wire::IsList<T>::value) {
+                if (text.find_first_not_of(' ') == text.find('[') && indent == wire::Indent::None) {
+                    wire::Writer fromText(indent, escaping);
+                    const Status listed = wire::transcodeListText<typename T::value_type>(fromText, text, nullptr, nullptr);
+                    ASSERT_EQ(listed.ok(), decodedStatus.ok()) << text;
+                    if (listed.ok()) {
+                        EXPECT_EQ(fromText.text(), expected.text()) << text;
+                    } else {
+                        EXPECT_EQ(listed.errorText(), decodedStatus.errorText()) << text;
+                    }
+                }
+            }
         }
     }
 }
@@ -496,6 +509,33 @@ TEST(WireCodecTest, ABodyGivenBackWhileReadDecodesAsOneKept) {
         [](const wire::Json&) { return success(); });
     ASSERT_TRUE(status.ok());
     EXPECT_EQ(written.text(), wire::encode(kept.calls));
+}
+
+// What a skipped member's text is known as: only where decoding met one
+// member, named exactly, in text it indexed.
+TEST(WireCodecTest, ASkippedMemberIsKnownByItsTextOnlyWhenPlain) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> skipped;
+    };
+    const Case cases[] = {
+        {R"({"id":"a","calls":[{"name":"f"}] ,"hosts":[]})", R"([{"name":"f"}])"},
+        {R"({"calls":{"x":1}})", R"({"x":1})"},
+        {R"({"id":"a"})", std::nullopt},                          // not there
+        {R"({"calls":[1],"calls":[2]})", std::nullopt},           // twice
+        {R"({"CALLS":[1]})", std::nullopt},                       // matched case-insensitively
+        {R"({"calls":[1],"big":1e999})", std::nullopt},           // read from the parsed tree
+    };
+    for (const Case& c : cases) {
+        wire::SkipMemberWhileDecoding skip({"calls"});
+        Sample sample;
+        (void)wire::decodeInto(c.text, sample);
+        const std::optional<std::string_view> text = skip.skippedText();
+        EXPECT_EQ(text.has_value(), c.skipped.has_value()) << c.text;
+        if (text && c.skipped) {
+            EXPECT_EQ(*text, *c.skipped) << c.text;
+        }
+    }
 }
 
 TEST(WireCodecTest, ASkippedMemberIsLeftUnreadOnlyAtItsPath) {

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "backend/trace_cache.h"
 #include "backend/traces.h"
 #include "commands/common.h"
@@ -9,13 +11,23 @@
 
 namespace quillmar::commands {
 
+namespace {
+
+bool isPartOf(std::string_view part, std::string_view text) {
+    const auto at = reinterpret_cast<uintptr_t>(part.data());
+    const auto start = reinterpret_cast<uintptr_t>(text.data());
+    return at >= start && at + part.size() <= start + text.size();
+}
+
+}  // namespace
+
 cli::ViewPtr showTrace(const TraceShowOptions& options, cli::Context&) {
     TraceProject target = loadTraceProject();
     const Application& application = target.project.application;
+    // The text view needs everything but the span list; the document
+    // writes it from the kept body when it is wanted.
+    wire::SkipMemberWhileDecoding withoutSpans({"trace", "spans"});
     Result<TraceAndBody> fetched = [&] {
-        // The text view needs everything but the span list; the document
-        // decodes the kept body again when it is wanted.
-        wire::SkipMemberWhileDecoding withoutSpans({"trace", "spans"});
         // Only summaries with the default limits are cached.
         if (options.spanLimit == backend::kDefaultTraceRowLimit && options.callLimit == backend::kDefaultTraceRowLimit)
             return backend::TraceWithCache(target.settings, application, options.traceId);
@@ -26,10 +38,14 @@ cli::ViewPtr showTrace(const TraceShowOptions& options, cli::Context&) {
         throw backendFailure(fetched.error(),
                              {.project = target.project.name,
                               .missing = notFoundForProject("Trace", goQuote(options.traceId), target.project.name)});
+    // A view of the body's text: it stays where it is as the body moves.
+    std::optional<std::string_view> spansText = withoutSpans.skippedText();
+    if (spansText && !isPartOf(*spansText, fetched->body)) spansText.reset();  // read from a repaired copy
     return traceShowView({.settings = std::move(target.settings),
                           .projectName = target.project.name,
                           .application = application,
-                          .withoutSpans = std::move(fetched->trace)},
+                          .withoutSpans = std::move(fetched->trace),
+                          .spansText = spansText},
                          std::move(fetched->body));
 }
 

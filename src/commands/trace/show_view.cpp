@@ -16,6 +16,9 @@ namespace quillmar::commands {
 
 namespace {
 
+const wire::FieldPath tracePath{nullptr, "trace"};
+const wire::FieldPath spansPath{&tracePath, "spans"};
+
 // A bottleneck as the document shows it: its related calls and spans in the
 // order the text shows them, and the commands that look at them.
 struct ShownBottleneck {
@@ -79,6 +82,7 @@ private:
     // which the whole trace's decoding then reads as the rules say.
     bool writeSpansFromBody(JsonDocument& document) const {
         if (whole_) return false;
+        if (writeSpansFromText(document)) return true;
         bool written = false;
         auto fromIndex = [&](const wire::IndexedNode& root) -> Status {
             std::optional<wire::IndexedNode> trace;
@@ -93,8 +97,6 @@ private:
             writeShownTraceJson(document, shown_.withoutSpans, shown_.settings, shown_.application,
                                 [&](wire::Writer& writer) {
                                     if (!spans || spans->kind() != wire::NodeKind::Array || spans->size() == 0) return;
-                                    static const wire::FieldPath tracePath{nullptr, "trace"};
-                                    static const wire::FieldPath spansPath{&tracePath, "spans"};
                                     writer.key("spans");
                                     Status status = wire::transcode<wire::List<TraceSpan>>(writer, *spans, &spansPath);
                                     if (!status) throw backendFailure(status.error());
@@ -108,6 +110,24 @@ private:
         if (!status) throw backendFailure(status.error());
         if (written) std::string().swap(body_);
         return written;
+    }
+
+    // The same from where decoding found the span list in the body, without
+    // reading the body whole again. False (nothing written) when it was
+    // not found there as a list.
+    bool writeSpansFromText(JsonDocument& document) const {
+        // (the body is gone once the spans are written from it)
+        if (body_.empty() || !shown_.spansText || !shown_.spansText->starts_with('[')) return false;
+        const std::string_view spans = *shown_.spansText;
+        writeShownTraceJson(document, shown_.withoutSpans, shown_.settings, shown_.application,
+                            [&](wire::Writer& writer) {
+                                if (spans.find_first_not_of(" \t\r\n", 1) == spans.size() - 1) return;  // []
+                                writer.key("spans");
+                                Status status = wire::transcodeListText<TraceSpan>(writer, spans, &spansPath, &body_);
+                                if (!status) throw backendFailure(status.error());
+                            });
+        std::string().swap(body_);
+        return true;
     }
 
     // Decoded once, on first use; decoding takes the body, so that its memory

@@ -2,7 +2,9 @@
 // The `trace show` view: the detailed summary as text, the whole trace as the
 // --json document.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "backend/settings.h"
 #include "backend/trace_records.h"
@@ -19,6 +21,10 @@ struct ShownTrace {
     // Decoded without its span list, which the text never shows: the list is
     // most of a large trace's decoding time.
     Trace withoutSpans;
+    // Where the span list stands in the body, when decoding met it once and
+    // plainly: the document copies the spans from there without reading
+    // the body whole again.
+    std::optional<std::string_view> spansText;
 };
 
 // `body`: the detailed summary the trace was decoded from; the document
