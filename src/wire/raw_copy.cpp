@@ -1,5 +1,7 @@
 #include "wire/raw_copy.h"
 
+#include <algorithm>
+
 namespace quillmar::wire::rawcopy {
 
 namespace {
@@ -84,8 +86,16 @@ bool passPlainAnyMap(Cursor& c, bool htmlSafe) {
     }
 }
 
-std::string& scratchText() {
-    static thread_local std::string text;
+void ScratchText::grow(size_t needed) {
+    const size_t capacity = std::max<size_t>({needed, 2 * capacity_, 64 * 1024});
+    auto data = std::make_unique<char[]>(capacity);
+    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
+
+ScratchText& scratchText() {
+    static thread_local ScratchText text;
     return text;
 }
 

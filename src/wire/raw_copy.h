@@ -8,6 +8,8 @@
 // nothing, and the record is copied member by member instead.
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,12 +131,35 @@ inline bool isPlainInteger(std::string_view text, size_t maxDigits) {
 // for any other object.
 bool passPlainAnyMap(Cursor& c, bool htmlSafe);
 
-// The text built for records and lists, reused from record to record.
-std::string& scratchText();
+// The text built for records and lists, kept from record to record. Room
+// is made before appending, so that each append is a plain copy.
+class ScratchText {
+public:
+    void clear() { size_ = 0; }
+    size_t size() const { return size_; }
+    const char* data() const { return data_.get(); }
+    void makeRoom(size_t more) {
+        if (size_ + more > capacity_) grow(size_ + more);
+    }
+    [[gnu::always_inline]] void put(char c) { data_[size_++] = c; }
+    [[gnu::always_inline]] void put(std::string_view text) {
+        std::memcpy(data_.get() + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+
+private:
+    void grow(size_t needed);
+
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
+ScratchText& scratchText();
 // Room for the pieces of the lists being built.
 std::vector<Piece>& listPieces();
 
-inline std::string_view pieceText(const Piece& piece, const std::string& scratch) {
+inline std::string_view pieceText(const Piece& piece, const ScratchText& scratch) {
     if (piece.state == Piece::State::Source) return {piece.source, piece.size};
     return {scratch.data() + piece.at, piece.size};
 }
@@ -180,17 +205,17 @@ bool copyList(Cursor& c, bool htmlSafe, Piece& piece, bool& empty) {
         break;
     }
     if (copied) {
-        std::string& scratch = scratchText();
+        ScratchText& scratch = scratchText();
         size_t size = 1 + (pieces.size() - base);
         for (size_t i = base; i < pieces.size(); ++i) size += pieces[i].size;
-        scratch.reserve(scratch.size() + size);  // no reallocation while scratch is copied into itself
+        scratch.makeRoom(size);
         const size_t at = scratch.size();
-        scratch += '[';
+        scratch.put('[');
         for (size_t i = base; i < pieces.size(); ++i) {
-            if (i > base) scratch += ',';
-            scratch.append(pieceText(pieces[i], scratch));
+            if (i > base) scratch.put(',');
+            scratch.put(pieceText(pieces[i], scratch));
         }
-        scratch += ']';
+        scratch.put(']');
         piece = {Piece::State::Scratch, nullptr, at, scratch.size() - at};
         empty = false;
     }
@@ -374,28 +399,28 @@ bool copyRecordAt(Cursor& c, bool htmlSafe, Piece& piece) {
         }
     }
     const auto& absent = texts.absent[htmlSafe ? 0 : 1];
-    std::string& scratch = scratchText();
+    ScratchText& scratch = scratchText();
     size_t size = 2 + Layout::fieldCount;
     for (size_t i = 0; i < Layout::fieldCount; ++i) size += texts.keys[i].size() + members[i].size + absent[i].size();
-    scratch.reserve(scratch.size() + size);  // no reallocation while scratch is copied into itself
+    scratch.makeRoom(size);
     const size_t at = scratch.size();
-    scratch += '{';
+    scratch.put('{');
     bool first = true;
     for (size_t i = 0; i < Layout::fieldCount; ++i) {
         const Piece& member = members[i];
         if (member.state == Piece::State::Omitted) continue;
         if (member.state == Piece::State::Absent) {
             if (absent[i].empty()) continue;
-            if (!first) scratch += ',';
-            scratch += absent[i];
+            if (!first) scratch.put(',');
+            scratch.put(absent[i]);
         } else {
-            if (!first) scratch += ',';
-            scratch += texts.keys[i];
-            scratch.append(pieceText(member, scratch));
+            if (!first) scratch.put(',');
+            scratch.put(texts.keys[i]);
+            scratch.put(pieceText(member, scratch));
         }
         first = false;
     }
-    scratch += '}';
+    scratch.put('}');
     piece = {Piece::State::Scratch, nullptr, at, scratch.size() - at};
     return true;
 }
@@ -405,7 +430,7 @@ bool copyRecordAt(Cursor& c, bool htmlSafe, Piece& piece) {
 template <class T>
 bool copyRecord(Writer& writer, std::string_view text) {
     if (writer.indent() != Indent::None) return false;
-    std::string& scratch = scratchText();
+    ScratchText& scratch = scratchText();
     scratch.clear();
     Cursor c{text.data(), text.data() + text.size()};
     Piece piece;
@@ -419,7 +444,7 @@ bool copyRecord(Writer& writer, std::string_view text) {
 template <class T>
 bool copyRecordFrom(Writer& writer, Cursor& c) {
     if (writer.indent() != Indent::None || !c.at('{')) return false;
-    std::string& scratch = scratchText();
+    ScratchText& scratch = scratchText();
     scratch.clear();
     Piece piece;
     if (!copyRecordAt<T>(c, writer.escaping() == Escaping::HtmlSafe, piece)) return false;
