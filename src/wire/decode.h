@@ -95,8 +95,10 @@ Status decodeFieldAt(const Fields& fields, size_t index, const N& node, T& out, 
     return status;
 }
 
-template <class N, WireRecord T>
-Status decodeRecord(const N& node, T& out, const FieldPath* path) {
+// Calls `read(index, member)` for each member of a record's object that
+// decoding reads, in the object's order, with the index of its field.
+template <WireRecord T, class N, class Read>
+Status forEachReadMember(const N& node, const FieldPath* path, Read&& read) {
     if (node.kind() != NodeKind::Object) return mismatch(node, "object", path);
     using Layout = RecordLayout<T>;
     const KeyTable& keys = Layout::keys();
@@ -111,6 +113,14 @@ Status decodeRecord(const N& node, T& out, const FieldPath* path) {
         } else if (exactlyMatched[index]) {
             return success();
         }
+        return read(index, member);
+    });
+}
+
+template <class N, WireRecord T>
+Status decodeRecord(const N& node, T& out, const FieldPath* path) {
+    using Layout = RecordLayout<T>;
+    return forEachReadMember<T>(node, path, [&](size_t index, const N& member) {
         return decodeFieldAt(Layout::fields(), index, member, out, path, std::make_index_sequence<Layout::fieldCount>{});
     });
 }
