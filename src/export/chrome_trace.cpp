@@ -87,20 +87,22 @@ void writeSpanArgs(wire::Writer& writer, const TraceSpan& span) {
     }
 }
 
-void writeItem(wire::Writer& writer, const Trace& trace, const LayoutItem& item) {
+void writeItem(wire::Writer& writer, const Trace& trace, SpanSource& spans, const LayoutItem& item) {
     const bool instant = item.kind == LayoutItem::Kind::Event && item.endUs == item.startUs;
+    const TraceSpan* span = item.kind == LayoutItem::Kind::Trace ? nullptr : &spans.span(item.span);
+    const TraceSpanEvent* event = item.kind == LayoutItem::Kind::Event ? &span->Events[item.event] : nullptr;
     writer.beginObject();
     writer.key("name");
     switch (item.kind) {
         case LayoutItem::Kind::Trace: writer.string(traceTitle(trace)); break;
-        case LayoutItem::Kind::Span: writer.string(spanTitle(*item.span)); break;
-        case LayoutItem::Kind::Event: writer.string(item.event->Name); break;
+        case LayoutItem::Kind::Span: writer.string(spanTitle(*span)); break;
+        case LayoutItem::Kind::Event: writer.string(event->Name); break;
     }
     writer.key("cat");
     switch (item.kind) {
         case LayoutItem::Kind::Trace: writer.string("trace"); break;
-        case LayoutItem::Kind::Span: writer.string(item.span->Category.empty() ? "span" : item.span->Category); break;
-        case LayoutItem::Kind::Event: writer.string(item.event->Category.empty() ? "event" : item.event->Category); break;
+        case LayoutItem::Kind::Span: writer.string(span->Category.empty() ? "span" : span->Category); break;
+        case LayoutItem::Kind::Event: writer.string(event->Category.empty() ? "event" : event->Category); break;
     }
     writer.key("ph");
     writer.string(instant ? "i" : "X");
@@ -126,10 +128,10 @@ void writeItem(wire::Writer& writer, const Trace& trace, const LayoutItem& item)
             writer.key("wall_time_ms");
             writer.integer(trace.WallTime);
             break;
-        case LayoutItem::Kind::Span: writeSpanArgs(writer, *item.span); break;
+        case LayoutItem::Kind::Span: writeSpanArgs(writer, *span); break;
         case LayoutItem::Kind::Event:
             writer.key("span_id");
-            writer.string(item.span->Id);
+            writer.string(span->Id);
             break;
     }
     writer.endObject();
@@ -138,14 +140,14 @@ void writeItem(wire::Writer& writer, const Trace& trace, const LayoutItem& item)
 
 }  // namespace
 
-void writeChromeTraceMembers(wire::Writer& writer, const backend::Trace& trace) {
-    const SpanLayout layout = layOutSpans(trace);
+void writeChromeTraceMembers(wire::Writer& writer, const backend::Trace& trace, SpanSource& spans) {
+    const SpanLayout layout = layOutSpans(trace.WallTime, spans.outlines());
     writer.key("traceEvents");
     writer.beginArray();
     writeMetadata(writer, "process_name", threadOf(layout.items.front()), fmt::format("Trace {}", trace.Id));
     for (int lane = 0; lane < layout.lanes; ++lane)
         writeMetadata(writer, "thread_name", lane + 1, lane == 0 ? "Spans" : fmt::format("Overlapping spans {}", lane + 1));
-    for (const LayoutItem& item : layout.items) writeItem(writer, trace, item);
+    for (const LayoutItem& item : layout.items) writeItem(writer, trace, spans, item);
     writer.endArray();
     writer.key("displayTimeUnit");
     writer.string("ms");
@@ -158,6 +160,11 @@ void writeChromeTraceMembers(wire::Writer& writer, const backend::Trace& trace) 
     writer.key("url");
     writer.string(trace.Url);
     writer.endObject();
+}
+
+void writeChromeTraceMembers(wire::Writer& writer, const backend::Trace& trace) {
+    DecodedSpans spans(trace.Spans);
+    writeChromeTraceMembers(writer, trace, spans);
 }
 
 }  // namespace quillmar::traceexport

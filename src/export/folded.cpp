@@ -23,19 +23,25 @@ std::string foldedFrame(std::string_view name) {
 
 }  // namespace
 
-std::string foldedStacks(const backend::Trace& trace) {
+std::string foldedStacks(SpanSource& spans) {
     // Sorted, so that the same trace always folds to the same text.
     std::map<std::string, int64_t> weights;
-    for (const backend::TraceSpan& span : trace.Spans) {
+    for (size_t index = 0; index < spans.size(); ++index) {
+        const SpanProfile& span = spans.profile(index);
         if (span.SelfTimeUs <= 0) continue;
         std::string stack;
-        for (const auto* frame : outermostFirst(span)) stack += foldedFrame(frameName(*frame)) + ";";
+        for (const auto* frame : outermostFirst(span.Stack)) stack += foldedFrame(frameName(*frame)) + ";";
         stack += foldedFrame(spanTitle(span));
         weights[stack] += span.SelfTimeUs;
     }
     std::string text;
     for (const auto& [stack, weight] : weights) text += fmt::format("{} {}\n", stack, weight);
     return text;
+}
+
+std::string foldedStacks(const backend::Trace& trace) {
+    DecodedSpans spans(trace.Spans);
+    return foldedStacks(spans);
 }
 
 }  // namespace quillmar::traceexport

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -130,16 +132,18 @@ void writeSpanEvents(wire::Writer& writer, const TraceSpan& span, const UtcTime&
     writer.endArray();
 }
 
-// Every item's OTLP span ID; a span whose ID repeats one seen before gets one
-// derived from its position among the repeats.
-std::unordered_map<const TraceSpan*, std::string> spanIds(const Trace& trace, const std::string& rootId) {
-    std::unordered_map<const TraceSpan*, std::string> ids;
+// Every span's OTLP span ID, by its index; a span whose ID repeats one seen
+// before gets one derived from its position among the repeats.
+std::vector<std::string> spanIds(const std::string& traceId, const std::vector<SpanOutline>& spans,
+                                 const std::string& rootId) {
+    std::vector<std::string> ids;
+    ids.reserve(spans.size());
     std::set<std::string> used{rootId};
-    for (const TraceSpan& span : trace.Spans) {
-        std::string id = otlpSpanId(trace.Id, span.Id);
-        for (int repeat = 2; used.count(id); ++repeat) id = otlpSpanId(trace.Id, fmt::format("{}#{}", span.Id, repeat));
+    for (const SpanOutline& span : spans) {
+        std::string id = otlpSpanId(traceId, span.Id);
+        for (int repeat = 2; used.count(id); ++repeat) id = otlpSpanId(traceId, fmt::format("{}#{}", span.Id, repeat));
         used.insert(id);
-        ids.emplace(&span, std::move(id));
+        ids.push_back(std::move(id));
     }
     return ids;
 }
@@ -147,8 +151,8 @@ std::unordered_map<const TraceSpan*, std::string> spanIds(const Trace& trace, co
 struct SpanWriting {
     const Trace& trace;
     const SpanLayout& layout;
-    const std::unordered_map<const TraceSpan*, std::string>& ids;
-    std::unordered_map<std::string, const TraceSpan*> byTraceSpanId;
+    const std::vector<std::string>& ids;
+    std::unordered_map<std::string_view, size_t> byTraceSpanId;  // the first span of each ID
     std::string traceId;
     std::string rootId;
     UtcTime anchor;
@@ -158,7 +162,7 @@ struct SpanWriting {
 const std::string& parentId(const SpanWriting& at, const LayoutItem& item) {
     for (int parent = item.parent; parent >= 0; parent = at.layout.items[parent].parent) {
         const LayoutItem& holder = at.layout.items[parent];
-        if (holder.kind == LayoutItem::Kind::Span) return at.ids.at(holder.span);
+        if (holder.kind == LayoutItem::Kind::Span) return at.ids[holder.span];
         if (holder.kind == LayoutItem::Kind::Trace) break;
     }
     return at.rootId;
@@ -196,9 +200,9 @@ void writeRootSpan(wire::Writer& writer, const SpanWriting& at) {
     writer.endObject();
 }
 
-void writeSpan(wire::Writer& writer, const SpanWriting& at, const LayoutItem& item) {
-    const TraceSpan& span = *item.span;
-    writeSpanHead(writer, at, at.ids.at(&span), &parentId(at, item), spanTitle(span), item);
+void writeSpan(wire::Writer& writer, const SpanWriting& at, SpanSource& spans, const LayoutItem& item) {
+    const TraceSpan& span = spans.span(item.span);
+    writeSpanHead(writer, at, at.ids[item.span], &parentId(at, item), spanTitle(span), item);
     writeSpanAttributes(writer, span);
     writeSpanEvents(writer, span, at.anchor);
     if (auto linked = at.byTraceSpanId.find(span.SpanId); !span.SpanId.empty() && linked != at.byTraceSpanId.end()) {
@@ -208,7 +212,7 @@ void writeSpan(wire::Writer& writer, const SpanWriting& at, const LayoutItem& it
         writer.key("traceId");
         writer.string(at.traceId);
         writer.key("spanId");
-        writer.string(at.ids.at(linked->second));
+        writer.string(at.ids[linked->second]);
         writer.endObject();
         writer.endArray();
     }
@@ -238,12 +242,13 @@ void writeResource(wire::Writer& writer, const OtlpResource& resource) {
 
 }  // namespace
 
-void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, const OtlpResource& resource) {
-    const SpanLayout layout = layOutSpans(trace);
+void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, SpanSource& spans,
+                      const OtlpResource& resource) {
+    const SpanLayout layout = layOutSpans(trace.WallTime, spans.outlines());
     const std::string rootId = otlpSpanId(trace.Id, "");
-    const auto ids = spanIds(trace, rootId);
+    const auto ids = spanIds(trace.Id, spans.outlines(), rootId);
     SpanWriting at{trace, layout, ids, {}, otlpTraceId(trace.Id), rootId, resource.anchor.time};
-    for (const TraceSpan& span : trace.Spans) at.byTraceSpanId.emplace(span.Id, &span);
+    for (size_t index = 0; index < spans.size(); ++index) at.byTraceSpanId.emplace(spans.outlines()[index].Id, index);
 
     writer.key("resourceSpans");
     writer.beginArray();
@@ -263,7 +268,7 @@ void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, const O
     writer.beginArray();
     for (const LayoutItem& item : layout.items) {
         if (item.kind == LayoutItem::Kind::Trace) writeRootSpan(writer, at);
-        if (item.kind == LayoutItem::Kind::Span) writeSpan(writer, at, item);
+        if (item.kind == LayoutItem::Kind::Span) writeSpan(writer, at, spans, item);
     }
     writer.endArray();
     writer.endObject();
@@ -272,6 +277,11 @@ void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, const O
     writer.endArray();
 }
 
-size_t otlpSpanCount(const backend::Trace& trace) { return trace.Spans.size() + 1; }
+void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, const OtlpResource& resource) {
+    DecodedSpans spans(trace.Spans);
+    writeOtlpMembers(writer, trace, spans, resource);
+}
+
+size_t otlpSpanCount(size_t traceSpans) { return traceSpans + 1; }
 
 }  // namespace quillmar::traceexport

@@ -48,11 +48,11 @@ private:
     std::vector<std::map<Key, int>::const_iterator> order_;
 };
 
-int itemFrame(Frames& frames, const Trace& trace, const LayoutItem& item) {
+int itemFrame(Frames& frames, const Trace& trace, SpanSource& spans, const LayoutItem& item) {
     switch (item.kind) {
         case LayoutItem::Kind::Trace: return frames.index(traceTitle(trace));
-        case LayoutItem::Kind::Span: return frames.index(spanTitle(*item.span));
-        case LayoutItem::Kind::Event: return frames.index(item.event->Name);
+        case LayoutItem::Kind::Span: return frames.index(spanTitle(spans.profile(item.span)));
+        case LayoutItem::Kind::Event: return frames.index(spans.span(item.span).Events[item.event].Name);
     }
     return 0;
 }
@@ -65,7 +65,8 @@ struct FrameEvent {
 
 // Opens and closes the lane's items in time order; in a lane an item either
 // holds the next one or has ended before it starts.
-std::vector<FrameEvent> laneEvents(Frames& frames, const Trace& trace, const SpanLayout& layout, int lane) {
+std::vector<FrameEvent> laneEvents(Frames& frames, const Trace& trace, SpanSource& spans, const SpanLayout& layout,
+                                   int lane) {
     std::vector<FrameEvent> events;
     std::vector<FrameEvent> open;  // the frame and the end of each open item
     for (const LayoutItem& item : layout.items) {
@@ -74,7 +75,7 @@ std::vector<FrameEvent> laneEvents(Frames& frames, const Trace& trace, const Spa
             events.push_back(open.back());
             open.pop_back();
         }
-        const int frame = itemFrame(frames, trace, item);
+        const int frame = itemFrame(frames, trace, spans, item);
         events.push_back({true, frame, item.startUs});
         open.push_back({false, frame, item.endUs});
     }
@@ -88,25 +89,24 @@ struct StackSamples {
     int64_t total = 0;
 };
 
-StackSamples stackSamples(Frames& frames, const Trace& trace) {
+// Nothing when no span carries a stack.
+std::optional<StackSamples> stackSamples(Frames& frames, SpanSource& spans) {
     StackSamples samples;
-    for (const TraceSpan& span : trace.Spans) {
+    bool stacks = false;
+    for (size_t index = 0; index < spans.size(); ++index) {
+        const SpanProfile& span = spans.profile(index);
+        stacks = stacks || !span.Stack.empty();
         if (span.SelfTimeUs <= 0) continue;
         std::vector<int> stack;
-        for (const auto* frame : outermostFirst(span))
+        for (const auto* frame : outermostFirst(span.Stack))
             stack.push_back(frames.index(frameName(*frame), frame->File, frame->Line));
         stack.push_back(frames.index(spanTitle(span)));
         samples.stacks.push_back(std::move(stack));
         samples.weights.push_back(span.SelfTimeUs);
         samples.total += span.SelfTimeUs;
     }
+    if (!stacks) return std::nullopt;
     return samples;
-}
-
-bool hasStacks(const Trace& trace) {
-    for (const auto& span : trace.Spans)
-        if (!span.Stack.empty()) return true;
-    return false;
 }
 
 void writeProfileHead(wire::Writer& writer, const char* type, const std::string& name, int64_t start, int64_t end) {
@@ -161,14 +161,14 @@ void writeStackProfile(wire::Writer& writer, const StackSamples& samples) {
 
 }  // namespace
 
-void writeSpeedscopeMembers(wire::Writer& writer, const backend::Trace& trace) {
-    const SpanLayout layout = layOutSpans(trace);
-    // Every frame is numbered before the shared list is written.
+void writeSpeedscopeMembers(wire::Writer& writer, const backend::Trace& trace, SpanSource& spans) {
+    const SpanLayout layout = layOutSpans(trace.WallTime, spans.outlines());
+    // Every frame is numbered before the shared list is written. Samples
+    // dropped for want of stacks have numbered only titles the lanes hold.
     Frames frames;
     std::vector<std::vector<FrameEvent>> lanes;
-    for (int lane = 0; lane < layout.lanes; ++lane) lanes.push_back(laneEvents(frames, trace, layout, lane));
-    std::optional<StackSamples> samples;
-    if (hasStacks(trace)) samples = stackSamples(frames, trace);
+    for (int lane = 0; lane < layout.lanes; ++lane) lanes.push_back(laneEvents(frames, trace, spans, layout, lane));
+    const std::optional<StackSamples> samples = stackSamples(frames, spans);
 
     writer.key("$schema");
     writer.string(kSpeedscopeSchema);
@@ -188,6 +188,11 @@ void writeSpeedscopeMembers(wire::Writer& writer, const backend::Trace& trace) {
     for (int lane = 0; lane < layout.lanes; ++lane) writeLaneProfile(writer, layout.items.front(), lane, lanes[lane]);
     if (samples) writeStackProfile(writer, *samples);
     writer.endArray();
+}
+
+void writeSpeedscopeMembers(wire::Writer& writer, const backend::Trace& trace) {
+    DecodedSpans spans(trace.Spans);
+    writeSpeedscopeMembers(writer, trace, spans);
 }
 
 }  // namespace quillmar::traceexport
