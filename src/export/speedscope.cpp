@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -13,19 +15,32 @@ namespace quillmar::traceexport {
 
 namespace {
 
-// The shared frame list: one entry per distinct name, file and line.
+// The shared frame list: one entry per distinct name, file and line, each
+// numbered (its place in the written list) when a profile first names it.
 class Frames {
 public:
-    int index(const std::string& name, const std::string& file = {}, int64_t line = 0) {
-        auto [at, added] = indexes_.try_emplace(std::tuple{name, file, line}, static_cast<int>(order_.size()));
-        if (added) order_.push_back(at);
+    int entry(const std::string& name, const std::string& file = {}, int64_t line = 0) {
+        auto [at, added] = entries_.try_emplace(Key{name, file, line}, static_cast<int>(keys_.size()));
+        if (added) {
+            keys_.push_back(&at->first);
+            numbers_.push_back(-1);
+        }
         return at->second;
+    }
+
+    int number(int entry) {
+        int& number = numbers_[entry];
+        if (number < 0) {
+            number = static_cast<int>(numbered_.size());
+            numbered_.push_back(entry);
+        }
+        return number;
     }
 
     void write(wire::Writer& writer) const {
         writer.beginArray();
-        for (const auto& entry : order_) {
-            const auto& [name, file, line] = entry->first;
+        for (int entry : numbered_) {
+            const auto& [name, file, line] = *keys_[entry];
             writer.beginObject();
             writer.key("name");
             writer.string(name);
@@ -44,15 +59,60 @@ public:
 
 private:
     using Key = std::tuple<std::string, std::string, int64_t>;
-    std::map<Key, int> indexes_;
-    std::vector<std::map<Key, int>::const_iterator> order_;
+    struct KeyHash {
+        size_t operator()(const Key& key) const {
+            const auto& [name, file, line] = key;
+            size_t hash = std::hash<std::string>()(name);
+            hash = hash * 31 + std::hash<std::string>()(file);
+            return hash * 31 + std::hash<int64_t>()(line);
+        }
+    };
+    std::unordered_map<Key, int, KeyHash> entries_;
+    std::vector<const Key*> keys_;  // by entry
+    std::vector<int> numbers_;      // by entry; -1 until numbered
+    std::vector<int> numbered_;     // the entries by number
 };
 
-int itemFrame(Frames& frames, const Trace& trace, SpanSource& spans, const LayoutItem& item) {
+struct StackSamples {
+    std::vector<std::vector<int>> stacks;  // entries, then numbers
+    std::vector<int64_t> weights;
+    int64_t total = 0;
+};
+
+struct SpanFrames {
+    std::vector<int> titles;              // the entry of each span's title
+    std::optional<StackSamples> samples;  // none when no span carries a stack
+};
+
+// Every span's profile, read once.
+SpanFrames spanFrames(Frames& frames, SpanSource& spans) {
+    SpanFrames read;
+    read.titles.reserve(spans.size());
+    StackSamples samples;
+    bool stacks = false;
+    for (size_t index = 0; index < spans.size(); ++index) {
+        const SpanProfile& span = spans.profile(index);
+        const int title = frames.entry(spanTitle(span));
+        read.titles.push_back(title);
+        stacks = stacks || !span.Stack.empty();
+        if (span.SelfTimeUs <= 0) continue;
+        std::vector<int> stack;
+        for (const auto* frame : outermostFirst(span.Stack))
+            stack.push_back(frames.entry(frameName(*frame), frame->File, frame->Line));
+        stack.push_back(title);
+        samples.stacks.push_back(std::move(stack));
+        samples.weights.push_back(span.SelfTimeUs);
+        samples.total += span.SelfTimeUs;
+    }
+    if (stacks) read.samples = std::move(samples);
+    return read;
+}
+
+int itemEntry(Frames& frames, const Trace& trace, SpanSource& spans, const SpanFrames& read, const LayoutItem& item) {
     switch (item.kind) {
-        case LayoutItem::Kind::Trace: return frames.index(traceTitle(trace));
-        case LayoutItem::Kind::Span: return frames.index(spanTitle(spans.profile(item.span)));
-        case LayoutItem::Kind::Event: return frames.index(spans.span(item.span).Events[item.event].Name);
+        case LayoutItem::Kind::Trace: return frames.entry(traceTitle(trace));
+        case LayoutItem::Kind::Span: return read.titles[item.span];
+        case LayoutItem::Kind::Event: return frames.entry(spans.span(item.span).Events[item.event].Name);
     }
     return 0;
 }
@@ -65,8 +125,8 @@ struct FrameEvent {
 
 // Opens and closes the lane's items in time order; in a lane an item either
 // holds the next one or has ended before it starts.
-std::vector<FrameEvent> laneEvents(Frames& frames, const Trace& trace, SpanSource& spans, const SpanLayout& layout,
-                                   int lane) {
+std::vector<FrameEvent> laneEvents(Frames& frames, const Trace& trace, SpanSource& spans, const SpanFrames& read,
+                                   const SpanLayout& layout, int lane) {
     std::vector<FrameEvent> events;
     std::vector<FrameEvent> open;  // the frame and the end of each open item
     for (const LayoutItem& item : layout.items) {
@@ -75,38 +135,12 @@ std::vector<FrameEvent> laneEvents(Frames& frames, const Trace& trace, SpanSourc
             events.push_back(open.back());
             open.pop_back();
         }
-        const int frame = itemFrame(frames, trace, spans, item);
+        const int frame = frames.number(itemEntry(frames, trace, spans, read, item));
         events.push_back({true, frame, item.startUs});
         open.push_back({false, frame, item.endUs});
     }
     events.insert(events.end(), open.rbegin(), open.rend());
     return events;
-}
-
-struct StackSamples {
-    std::vector<std::vector<int>> stacks;
-    std::vector<int64_t> weights;
-    int64_t total = 0;
-};
-
-// Nothing when no span carries a stack.
-std::optional<StackSamples> stackSamples(Frames& frames, SpanSource& spans) {
-    StackSamples samples;
-    bool stacks = false;
-    for (size_t index = 0; index < spans.size(); ++index) {
-        const SpanProfile& span = spans.profile(index);
-        stacks = stacks || !span.Stack.empty();
-        if (span.SelfTimeUs <= 0) continue;
-        std::vector<int> stack;
-        for (const auto* frame : outermostFirst(span.Stack))
-            stack.push_back(frames.index(frameName(*frame), frame->File, frame->Line));
-        stack.push_back(frames.index(spanTitle(span)));
-        samples.stacks.push_back(std::move(stack));
-        samples.weights.push_back(span.SelfTimeUs);
-        samples.total += span.SelfTimeUs;
-    }
-    if (!stacks) return std::nullopt;
-    return samples;
 }
 
 void writeProfileHead(wire::Writer& writer, const char* type, const std::string& name, int64_t start, int64_t end) {
@@ -163,12 +197,17 @@ void writeStackProfile(wire::Writer& writer, const StackSamples& samples) {
 
 void writeSpeedscopeMembers(wire::Writer& writer, const backend::Trace& trace, SpanSource& spans) {
     const SpanLayout layout = layOutSpans(trace.WallTime, spans.outlines());
-    // Every frame is numbered before the shared list is written. Samples
-    // dropped for want of stacks have numbered only titles the lanes hold.
+    // Every frame is numbered before the shared list is written: the lanes'
+    // frames first, then those only the samples name.
     Frames frames;
+    SpanFrames read = spanFrames(frames, spans);
     std::vector<std::vector<FrameEvent>> lanes;
-    for (int lane = 0; lane < layout.lanes; ++lane) lanes.push_back(laneEvents(frames, trace, spans, layout, lane));
-    const std::optional<StackSamples> samples = stackSamples(frames, spans);
+    for (int lane = 0; lane < layout.lanes; ++lane)
+        lanes.push_back(laneEvents(frames, trace, spans, read, layout, lane));
+    std::optional<StackSamples>& samples = read.samples;
+    if (samples)
+        for (auto& stack : samples->stacks)
+            for (int& frame : stack) frame = frames.number(frame);
 
     writer.key("$schema");
     writer.string(kSpeedscopeSchema);
