@@ -5,14 +5,16 @@
 namespace quillmar::traceexport {
 
 Result<IndexedSpans> IndexedSpans::read(const wire::IndexedNode& list, const wire::FieldPath* path) {
-    if (Status status = wire::checkNode<wire::List<TraceSpan>>(list, path); !status) return status.error();
     IndexedSpans spans(path);
-    if (list.kind() != wire::NodeKind::Array) return spans;  // null: no spans
+    if (list.kind() != wire::NodeKind::Array) {  // null, or the error decoding gives
+        if (Status status = wire::checkNode<wire::List<TraceSpan>>(list, path); !status) return status.error();
+        return spans;
+    }
     spans.nodes_.reserve(list.size());
     spans.outlines_.reserve(list.size());
     Status status = list.forEachElement([&](const wire::IndexedNode& element) {
         spans.nodes_.push_back(element);
-        return wire::decodeNode(element, spans.outlines_.emplace_back(), path);
+        return wire::checkNode<TraceSpan>(element, spans.outlines_.emplace_back(), path);
     });
     if (!status) return status.error();
     return spans;

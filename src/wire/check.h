@@ -3,6 +3,10 @@
 // the node into a T fails, and succeeds where it succeeds, without building
 // anything. A large list is then known to decode before any of it is used,
 // and its elements are decoded one at a time when wanted.
+//
+//   Status status = wire::checkNode<TraceSpan>(node, &path);
+//   Status status = wire::checkNode<TraceSpan>(node, outline, &path);  // keeping a few fields
+#include <array>
 #include <cstddef>
 #include <string>
 #include <type_traits>
@@ -29,6 +33,20 @@ Status checkFieldAt(const Fields& fields, size_t index, const N& node, const Fie
     Status status = success();
     ((I == index ? (status = checkField(std::get<I>(fields), node, path), true) : false) || ...);
     return status;
+}
+
+// For each field of T, the field of K of the same name, or -1.
+template <WireRecord T, WireRecord K>
+const std::array<int, RecordLayout<T>::fieldCount>& keptFields() {
+    static const auto kept = [] {
+        std::array<int, RecordLayout<T>::fieldCount> fields;
+        for (size_t index = 0; index < fields.size(); ++index) {
+            const KeyTable::Match match = RecordLayout<K>::keys().find(RecordLayout<T>::keys().name(index));
+            fields[index] = match.exact ? match.index : -1;
+        }
+        return fields;
+    }();
+    return kept;
 }
 
 }  // namespace detail
@@ -67,6 +85,23 @@ Status checkNode(const N& node, const FieldPath* path) {
             return decodeNode(node, value, path);
         }
     }
+}
+
+// checkNode<T>, decoding into `kept` what decoding a T reads into the fields
+// that K, a record declaring some of T's fields by the same names, declares.
+template <WireRecord T, class N, WireRecord K>
+Status checkNode(const N& node, K& kept, const FieldPath* path) {
+    if (node.kind() == NodeKind::Null) return success();
+    using Layout = RecordLayout<T>;
+    using Kept = RecordLayout<K>;
+    return detail::forEachReadMember<T>(node, path, [&](size_t index, const N& member) {
+        Status status = detail::checkFieldAt(Layout::fields(), index, member, path,
+                                             std::make_index_sequence<Layout::fieldCount>{});
+        const int keptIndex = detail::keptFields<T, K>()[index];
+        if (!status || keptIndex < 0) return status;
+        return detail::decodeFieldAt(Kept::fields(), static_cast<size_t>(keptIndex), member, kept, path,
+                                     std::make_index_sequence<Kept::fieldCount>{});
+    });
 }
 
 }  // namespace quillmar::wire

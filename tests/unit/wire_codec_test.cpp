@@ -469,8 +469,19 @@ TEST(WireCodecTest, TranscodingAgreesWithDecodingAndWriting) {
     for (const std::string& text : samples) expectTranscodingAgrees<Sample>(text);
 }
 
+// A few of Sample's fields, kept while a Sample is checked.
+struct SampleCalls {
+    std::string id;
+    wire::List<Call> calls;
+};
+
+inline auto wireFields(const SampleCalls*) {
+    using namespace wire;
+    return std::tuple{field("calls", &SampleCalls::calls), field("id", &SampleCalls::id)};
+}
+
 // Checking a node fails where decoding it fails, with the same error, and
-// nowhere else.
+// nowhere else; what it keeps is what decoding reads.
 template <class T>
 void expectCheckingAgrees(const std::string& text) {
     T decoded{};
@@ -487,6 +498,19 @@ void expectCheckingAgrees(const std::string& text) {
     ASSERT_EQ(status.ok(), decodedStatus.ok()) << text;
     if (!status.ok()) {
         EXPECT_EQ(status.errorText(), decodedStatus.errorText()) << text;
+    }
+    if constexpr (std::is_same_v<T, Sample>) {
+        SampleCalls kept;
+        const Status keeping = wire::decodeDocument(
+            text, wire::Strings::Displayable, [&](const wire::IndexedNode& root) { return wire::checkNode<T>(root, kept, nullptr); },
+            [](const wire::Json&) { return success(); });
+        ASSERT_EQ(keeping.ok(), decodedStatus.ok()) << text;
+        if (!keeping.ok()) {
+            EXPECT_EQ(keeping.errorText(), decodedStatus.errorText()) << text;
+        } else {
+            EXPECT_EQ(kept.id, decoded.id) << text;
+            EXPECT_EQ(wire::encode(kept.calls), wire::encode(decoded.calls)) << text;
+        }
     }
 }
 
@@ -510,6 +534,7 @@ TEST(WireCodecTest, CheckingAgreesWithDecoding) {
         R"({"id":"a","impact":1,"small":3,"flag":true,"owner":"o","limit":null,"hosts":["x"],"layers":{"a":1},"extra":[{}]})",
         R"({"small":2147483648})", R"({"impact":"1"})", R"({"layers":{"a":1,"b":"2"}})", R"({"layers":{"a":1.5}})",
         R"({"owner":1})", R"({"calls":[{"count":1.5}]})", R"({"hosts":{}})", R"({"flag":null,"note":null})",
+        R"({"ID":"x","calls":[{"name":"f"}],"id":"y","Id":"z","CALLS":[{"count":2}]})", R"({"id":"a","hosts":7})", "null",
     };
     for (const std::string& text : samples) expectCheckingAgrees<Sample>(text);
 
