@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <set>
+#include <optional>
+#include <unordered_set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,19 @@ std::string unixNanos(const UtcTime& anchor, int64_t offsetUs) {
     return std::to_string(static_cast<uint64_t>(nanos));
 }
 
+// The member of an AnyValue that holds a number: an integer's when the
+// number is one an int64 holds.
+void writeNumberMember(wire::Writer& writer, double number) {
+    // 2^63: the first double an int64 cannot hold.
+    if (std::trunc(number) == number && std::fabs(number) < 9223372036854775808.0) {
+        writer.key("intValue");
+        writer.string(std::to_string(static_cast<int64_t>(number)));
+    } else {
+        writer.key("doubleValue");
+        writer.number(number);
+    }
+}
+
 void writeAnyValue(wire::Writer& writer, const wire::Any& value) {
     writer.beginObject();
     if (value.is_string()) {
@@ -39,15 +53,7 @@ void writeAnyValue(wire::Writer& writer, const wire::Any& value) {
         writer.key("boolValue");
         writer.boolean(value.get<bool>());
     } else if (value.is_number()) {
-        const double number = value.get<double>();
-        // 2^63: the first double an int64 cannot hold.
-        if (std::trunc(number) == number && std::fabs(number) < 9223372036854775808.0) {
-            writer.key("intValue");
-            writer.string(std::to_string(static_cast<int64_t>(number)));
-        } else {
-            writer.key("doubleValue");
-            writer.number(number);
-        }
+        writeNumberMember(writer, value.get<double>());
     } else if (value.is_array()) {
         writer.key("arrayValue");
         writer.beginObject();
@@ -76,6 +82,19 @@ void writeAnyValue(wire::Writer& writer, const wire::Any& value) {
     writer.endObject();
 }
 
+// An attribute whose value `writeValue` writes, as the members of an AnyValue.
+template <class WriteValue>
+void writeAttributeWith(wire::Writer& writer, std::string_view key, WriteValue writeValue) {
+    writer.beginObject();
+    writer.key("key");
+    writer.string(key);
+    writer.key("value");
+    writer.beginObject();
+    writeValue();
+    writer.endObject();
+    writer.endObject();
+}
+
 void writeAttribute(wire::Writer& writer, std::string_view key, const wire::Any& value) {
     writer.beginObject();
     writer.key("key");
@@ -83,6 +102,26 @@ void writeAttribute(wire::Writer& writer, std::string_view key, const wire::Any&
     writer.key("value");
     writeAnyValue(writer, value);
     writer.endObject();
+}
+
+// The values most attributes have, written as writeAnyValue writes them
+// without being made into one first.
+void writeAttribute(wire::Writer& writer, std::string_view key, const std::string& value) {
+    writeAttributeWith(writer, key, [&] {
+        writer.key("stringValue");
+        writer.string(value);
+    });
+}
+
+void writeAttribute(wire::Writer& writer, std::string_view key, int64_t value) {
+    writeAttributeWith(writer, key, [&] { writeNumberMember(writer, static_cast<double>(value)); });
+}
+
+void writeAttribute(wire::Writer& writer, std::string_view key, bool value) {
+    writeAttributeWith(writer, key, [&] {
+        writer.key("boolValue");
+        writer.boolean(value);
+    });
 }
 
 std::string stackTrace(const TraceSpan& span) {
@@ -138,7 +177,8 @@ std::vector<std::string> spanIds(const std::string& traceId, const std::vector<S
                                  const std::string& rootId) {
     std::vector<std::string> ids;
     ids.reserve(spans.size());
-    std::set<std::string> used{rootId};
+    std::unordered_set<std::string> used{rootId};
+    used.reserve(spans.size() + 1);
     for (const SpanOutline& span : spans) {
         std::string id = otlpSpanId(traceId, span.Id);
         for (int repeat = 2; used.count(id); ++repeat) id = otlpSpanId(traceId, fmt::format("{}#{}", span.Id, repeat));
@@ -148,11 +188,29 @@ std::vector<std::string> spanIds(const std::string& traceId, const std::vector<S
     return ids;
 }
 
+// The first span with a given ID, for links; made when a span first links.
+class SpanLinks {
+public:
+    explicit SpanLinks(const std::vector<SpanOutline>& spans) : spans_(spans) {}
+
+    std::optional<size_t> find(const std::string& id) {
+        if (first_.empty())
+            for (size_t index = 0; index < spans_.size(); ++index) first_.emplace(spans_[index].Id, index);
+        auto found = first_.find(id);
+        if (found == first_.end()) return std::nullopt;
+        return found->second;
+    }
+
+private:
+    const std::vector<SpanOutline>& spans_;
+    std::unordered_map<std::string_view, size_t> first_;
+};
+
 struct SpanWriting {
     const Trace& trace;
     const SpanLayout& layout;
     const std::vector<std::string>& ids;
-    std::unordered_map<std::string_view, size_t> byTraceSpanId;  // the first span of each ID
+    SpanLinks& links;
     std::string traceId;
     std::string rootId;
     UtcTime anchor;
@@ -205,14 +263,14 @@ void writeSpan(wire::Writer& writer, const SpanWriting& at, SpanSource& spans, c
     writeSpanHead(writer, at, at.ids[item.span], &parentId(at, item), spanTitle(span), item);
     writeSpanAttributes(writer, span);
     writeSpanEvents(writer, span, at.anchor);
-    if (auto linked = at.byTraceSpanId.find(span.SpanId); !span.SpanId.empty() && linked != at.byTraceSpanId.end()) {
+    if (auto linked = span.SpanId.empty() ? std::nullopt : at.links.find(span.SpanId)) {
         writer.key("links");
         writer.beginArray();
         writer.beginObject();
         writer.key("traceId");
         writer.string(at.traceId);
         writer.key("spanId");
-        writer.string(at.ids[linked->second]);
+        writer.string(at.ids[*linked]);
         writer.endObject();
         writer.endArray();
     }
@@ -247,8 +305,8 @@ void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, SpanSou
     const SpanLayout layout = layOutSpans(trace.WallTime, spans.outlines());
     const std::string rootId = otlpSpanId(trace.Id, "");
     const auto ids = spanIds(trace.Id, spans.outlines(), rootId);
-    SpanWriting at{trace, layout, ids, {}, otlpTraceId(trace.Id), rootId, resource.anchor.time};
-    for (size_t index = 0; index < spans.size(); ++index) at.byTraceSpanId.emplace(spans.outlines()[index].Id, index);
+    SpanLinks links(spans.outlines());
+    const SpanWriting at{trace, layout, ids, links, otlpTraceId(trace.Id), rootId, resource.anchor.time};
 
     writer.key("resourceSpans");
     writer.beginArray();

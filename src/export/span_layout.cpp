@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 
 namespace quillmar::traceexport {
 
@@ -16,7 +15,11 @@ int64_t endOf(int64_t start, int64_t duration) {
 }
 
 std::vector<LayoutItem> unsortedItems(int64_t wallTimeMs, const std::vector<SpanOutline>& spans) {
+    size_t count = 1 + spans.size();
+    for (const SpanOutline& span : spans) count += span.Events.size();
     std::vector<LayoutItem> items;
+    items.reserve(count);
+    items.emplace_back();  // the root, once its times are known
     int64_t first = 0;
     int64_t last = endOf(0, wallTimeMs > std::numeric_limits<int64_t>::max() / 1000 ? 0 : wallTimeMs * 1000);
     for (int index = 0; index < static_cast<int>(spans.size()); ++index) {
@@ -35,7 +38,7 @@ std::vector<LayoutItem> unsortedItems(int64_t wallTimeMs, const std::vector<Span
             items.push_back(marked);
         }
     }
-    items.insert(items.begin(), LayoutItem{.kind = LayoutItem::Kind::Trace, .startUs = first, .endUs = last});
+    items.front() = LayoutItem{.kind = LayoutItem::Kind::Trace, .startUs = first, .endUs = last};
     return items;
 }
 
@@ -56,17 +59,13 @@ bool fitsInLane(std::vector<int>& open, const std::vector<LayoutItem>& items, co
 }  // namespace
 
 SpanLayout layOutSpans(int64_t wallTimeMs, const std::vector<SpanOutline>& spans) {
-    std::vector<LayoutItem> unsorted = unsortedItems(wallTimeMs, spans);
-    std::vector<size_t> order(unsorted.size());
-    std::iota(order.begin(), order.end(), 0);
-    // The root stays first: it holds everything.
-    std::stable_sort(order.begin() + 1, order.end(), [&](size_t a, size_t b) {
-        if (unsorted[a].startUs != unsorted[b].startUs) return unsorted[a].startUs < unsorted[b].startUs;
-        return unsorted[a].endUs > unsorted[b].endUs;
-    });
     SpanLayout layout;
-    layout.items.reserve(unsorted.size());
-    for (size_t index : order) layout.items.push_back(unsorted[index]);
+    layout.items = unsortedItems(wallTimeMs, spans);
+    // The root stays first: it holds everything.
+    std::stable_sort(layout.items.begin() + 1, layout.items.end(), [](const LayoutItem& a, const LayoutItem& b) {
+        if (a.startUs != b.startUs) return a.startUs < b.startUs;
+        return a.endUs > b.endUs;
+    });
 
     std::vector<int> holders;                // the parents' chain of the last item
     std::vector<std::vector<int>> laneOpen;  // per lane, the chain of open items

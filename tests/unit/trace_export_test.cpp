@@ -65,7 +65,9 @@ std::string everyFormat(const Trace& trace, traceexport::SpanSource& spans) {
     writer.beginObject();
     traceexport::writeOtlpMembers(writer, trace, spans, {"acme", "shop", "1.0", {}});
     writer.endObject();
-    writer.string(traceexport::foldedStacks(spans));
+    std::string folded;
+    traceexport::writeFoldedStacks(spans, [&](std::string_view piece) { folded += piece; });
+    writer.string(folded);
     writer.endArray();
     return writer.take();
 }

@@ -35,7 +35,7 @@ size_t streamExportText(const TraceExport& exported, const std::function<void(st
     withSpans(exported, [&](traceexport::SpanSource& spans) {
         count = spans.size();
         if (!isJsonExportFormat(exported.format)) {
-            sink(traceexport::foldedStacks(spans));
+            traceexport::writeFoldedStacks(spans, sink);
             return;
         }
         wire::Writer writer;
