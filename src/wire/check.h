@@ -54,10 +54,17 @@ const std::array<int, RecordLayout<T>::fieldCount>& keptFields() {
 // The branches follow decodeNode's.
 template <class T, class N>
 Status checkNode(const N& node, const FieldPath* path) {
-    const NodeKind kind = node.kind();
+    constexpr bool scalar = !IsOptional<T>::value && !IsList<T>::value && !IsMap<T>::value &&
+                            !(std::is_base_of_v<std::string, T> && !CustomDecoded<T>) &&
+                            !(WireRecord<T> && !CustomDecoded<T>);
     if constexpr (std::is_same_v<T, Any> || std::is_same_v<T, Json>) {
         return success();
+    } else if constexpr (scalar) {
+        // Scalars and types with their own decoding: decoded and dropped.
+        T value{};
+        return decodeNode(node, value, path);
     } else {
+        const NodeKind kind = node.kind();
         if (kind == NodeKind::Null) return success();  // every other type takes null
         if constexpr (IsOptional<T>::value) {
             return checkNode<typename T::value_type>(node, path);
@@ -70,19 +77,15 @@ Status checkNode(const N& node, const FieldPath* path) {
             if constexpr (std::is_same_v<typename T::mapped_type, Any>) return success();
             return node.forEachMember(
                 [&](std::string_view, const N& member) { return checkNode<typename T::mapped_type>(member, path); });
-        } else if constexpr (std::is_base_of_v<std::string, T> && !CustomDecoded<T>) {
+        } else if constexpr (std::is_base_of_v<std::string, T>) {
             if (kind != NodeKind::String) return detail::mismatch(node, "string", path);
             return success();
-        } else if constexpr (WireRecord<T> && !CustomDecoded<T>) {
+        } else {
             using Layout = RecordLayout<T>;
             return detail::forEachReadMember<T>(node, path, [&](size_t index, const N& member) {
                 return detail::checkFieldAt(Layout::fields(), index, member, path,
                                             std::make_index_sequence<Layout::fieldCount>{});
             });
-        } else {
-            // Scalars and types with their own decoding: decoded and dropped.
-            T value{};
-            return decodeNode(node, value, path);
         }
     }
 }
