@@ -36,10 +36,10 @@ std::string unixNanos(const UtcTime& anchor, int64_t offsetUs) {
 void writeNumberMember(wire::Writer& writer, double number) {
     // 2^63: the first double an int64 cannot hold.
     if (std::trunc(number) == number && std::fabs(number) < 9223372036854775808.0) {
-        writer.key("intValue");
+        writer.declaredKey("intValue");
         writer.string(std::to_string(static_cast<int64_t>(number)));
     } else {
-        writer.key("doubleValue");
+        writer.declaredKey("doubleValue");
         writer.number(number);
     }
 }
@@ -47,31 +47,31 @@ void writeNumberMember(wire::Writer& writer, double number) {
 void writeAnyValue(wire::Writer& writer, const wire::Any& value) {
     writer.beginObject();
     if (value.is_string()) {
-        writer.key("stringValue");
+        writer.declaredKey("stringValue");
         writer.string(value.get_ref<const std::string&>());
     } else if (value.is_boolean()) {
-        writer.key("boolValue");
+        writer.declaredKey("boolValue");
         writer.boolean(value.get<bool>());
     } else if (value.is_number()) {
         writeNumberMember(writer, value.get<double>());
     } else if (value.is_array()) {
-        writer.key("arrayValue");
+        writer.declaredKey("arrayValue");
         writer.beginObject();
-        writer.key("values");
+        writer.declaredKey("values");
         writer.beginArray();
         for (const auto& element : value) writeAnyValue(writer, element);
         writer.endArray();
         writer.endObject();
     } else if (value.is_object()) {
-        writer.key("kvlistValue");
+        writer.declaredKey("kvlistValue");
         writer.beginObject();
-        writer.key("values");
+        writer.declaredKey("values");
         writer.beginArray();
         for (const auto& [key, element] : value.items()) {
             writer.beginObject();
-            writer.key("key");
+            writer.declaredKey("key");
             writer.string(key);
-            writer.key("value");
+            writer.declaredKey("value");
             writeAnyValue(writer, element);
             writer.endObject();
         }
@@ -86,9 +86,9 @@ void writeAnyValue(wire::Writer& writer, const wire::Any& value) {
 template <class WriteValue>
 void writeAttributeWith(wire::Writer& writer, std::string_view key, WriteValue writeValue) {
     writer.beginObject();
-    writer.key("key");
+    writer.declaredKey("key");
     writer.string(key);
-    writer.key("value");
+    writer.declaredKey("value");
     writer.beginObject();
     writeValue();
     writer.endObject();
@@ -97,9 +97,9 @@ void writeAttributeWith(wire::Writer& writer, std::string_view key, WriteValue w
 
 void writeAttribute(wire::Writer& writer, std::string_view key, const wire::Any& value) {
     writer.beginObject();
-    writer.key("key");
+    writer.declaredKey("key");
     writer.string(key);
-    writer.key("value");
+    writer.declaredKey("value");
     writeAnyValue(writer, value);
     writer.endObject();
 }
@@ -108,7 +108,7 @@ void writeAttribute(wire::Writer& writer, std::string_view key, const wire::Any&
 // without being made into one first.
 void writeAttribute(wire::Writer& writer, std::string_view key, const std::string& value) {
     writeAttributeWith(writer, key, [&] {
-        writer.key("stringValue");
+        writer.declaredKey("stringValue");
         writer.string(value);
     });
 }
@@ -119,7 +119,7 @@ void writeAttribute(wire::Writer& writer, std::string_view key, int64_t value) {
 
 void writeAttribute(wire::Writer& writer, std::string_view key, bool value) {
     writeAttributeWith(writer, key, [&] {
-        writer.key("boolValue");
+        writer.declaredKey("boolValue");
         writer.boolean(value);
     });
 }
@@ -134,7 +134,7 @@ std::string stackTrace(const TraceSpan& span) {
 }
 
 void writeSpanAttributes(wire::Writer& writer, const TraceSpan& span) {
-    writer.key("attributes");
+    writer.declaredKey("attributes");
     writer.beginArray();
     for (const auto& [key, value] : span.Annotations) writeAttribute(writer, key, value);
     writeAttribute(writer, "quillmar.span.id", span.Id);
@@ -153,15 +153,15 @@ void writeSpanAttributes(wire::Writer& writer, const TraceSpan& span) {
 
 void writeSpanEvents(wire::Writer& writer, const TraceSpan& span, const UtcTime& anchor) {
     if (span.Events.empty()) return;
-    writer.key("events");
+    writer.declaredKey("events");
     writer.beginArray();
     for (const auto& event : span.Events) {
         writer.beginObject();
-        writer.key("timeUnixNano");
+        writer.declaredKey("timeUnixNano");
         writer.string(unixNanos(anchor, event.StartedAtUs));
-        writer.key("name");
+        writer.declaredKey("name");
         writer.string(event.Name);
-        writer.key("attributes");
+        writer.declaredKey("attributes");
         writer.beginArray();
         writeAttribute(writer, "quillmar.event.category", event.Category);
         writeAttribute(writer, "quillmar.event.duration_us", event.DurationUs);
@@ -229,27 +229,27 @@ const std::string& parentId(const SpanWriting& at, const LayoutItem& item) {
 void writeSpanHead(wire::Writer& writer, const SpanWriting& at, const std::string& id, const std::string* parent,
                    const std::string& name, const LayoutItem& item) {
     writer.beginObject();
-    writer.key("traceId");
+    writer.declaredKey("traceId");
     writer.string(at.traceId);
-    writer.key("spanId");
+    writer.declaredKey("spanId");
     writer.string(id);
     if (parent) {
-        writer.key("parentSpanId");
+        writer.declaredKey("parentSpanId");
         writer.string(*parent);
     }
-    writer.key("name");
+    writer.declaredKey("name");
     writer.string(name);
-    writer.key("kind");
+    writer.declaredKey("kind");
     writer.integer(kSpanKindInternal);
-    writer.key("startTimeUnixNano");
+    writer.declaredKey("startTimeUnixNano");
     writer.string(unixNanos(at.anchor, item.startUs));
-    writer.key("endTimeUnixNano");
+    writer.declaredKey("endTimeUnixNano");
     writer.string(unixNanos(at.anchor, item.endUs));
 }
 
 void writeRootSpan(wire::Writer& writer, const SpanWriting& at) {
     writeSpanHead(writer, at, at.rootId, nullptr, traceTitle(at.trace), at.layout.items.front());
-    writer.key("attributes");
+    writer.declaredKey("attributes");
     writer.beginArray();
     writeAttribute(writer, "quillmar.trace.id", at.trace.Id);
     if (!at.trace.Url.empty()) writeAttribute(writer, "quillmar.trace.url", at.trace.Url);
@@ -264,22 +264,22 @@ void writeSpan(wire::Writer& writer, const SpanWriting& at, SpanSource& spans, c
     writeSpanAttributes(writer, span);
     writeSpanEvents(writer, span, at.anchor);
     if (auto linked = span.SpanId.empty() ? std::nullopt : at.links.find(span.SpanId)) {
-        writer.key("links");
+        writer.declaredKey("links");
         writer.beginArray();
         writer.beginObject();
-        writer.key("traceId");
+        writer.declaredKey("traceId");
         writer.string(at.traceId);
-        writer.key("spanId");
+        writer.declaredKey("spanId");
         writer.string(at.ids[*linked]);
         writer.endObject();
         writer.endArray();
     }
     if (span.ErrorCount && *span.ErrorCount > 0) {
-        writer.key("status");
+        writer.declaredKey("status");
         writer.beginObject();
-        writer.key("code");
+        writer.declaredKey("code");
         writer.integer(kStatusError);
-        writer.key("message");
+        writer.declaredKey("message");
         writer.string(*span.ErrorCount == 1 ? "1 error" : fmt::format("{} errors", *span.ErrorCount));
         writer.endObject();
     }
@@ -287,9 +287,9 @@ void writeSpan(wire::Writer& writer, const SpanWriting& at, SpanSource& spans, c
 }
 
 void writeResource(wire::Writer& writer, const OtlpResource& resource) {
-    writer.key("resource");
+    writer.declaredKey("resource");
     writer.beginObject();
-    writer.key("attributes");
+    writer.declaredKey("attributes");
     writer.beginArray();
     writeAttribute(writer, "service.name", resource.project);
     if (!resource.organization.empty()) writeAttribute(writer, "service.namespace", resource.organization);
@@ -308,21 +308,21 @@ void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, SpanSou
     SpanLinks links(spans.outlines());
     const SpanWriting at{trace, layout, ids, links, otlpTraceId(trace.Id), rootId, resource.anchor.time};
 
-    writer.key("resourceSpans");
+    writer.declaredKey("resourceSpans");
     writer.beginArray();
     writer.beginObject();
     writeResource(writer, resource);
-    writer.key("scopeSpans");
+    writer.declaredKey("scopeSpans");
     writer.beginArray();
     writer.beginObject();
-    writer.key("scope");
+    writer.declaredKey("scope");
     writer.beginObject();
-    writer.key("name");
+    writer.declaredKey("name");
     writer.string("quillmar");
-    writer.key("version");
+    writer.declaredKey("version");
     writer.string(resource.version);
     writer.endObject();
-    writer.key("spans");
+    writer.declaredKey("spans");
     writer.beginArray();
     for (const LayoutItem& item : layout.items) {
         if (item.kind == LayoutItem::Kind::Trace) writeRootSpan(writer, at);

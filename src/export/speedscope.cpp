@@ -42,14 +42,14 @@ public:
         for (int entry : numbered_) {
             const auto& [name, file, line] = *keys_[entry];
             writer.beginObject();
-            writer.key("name");
+            writer.declaredKey("name");
             writer.string(name);
             if (!file.empty()) {
-                writer.key("file");
+                writer.declaredKey("file");
                 writer.string(file);
             }
             if (line > 0) {
-                writer.key("line");
+                writer.declaredKey("line");
                 writer.integer(line);
             }
             writer.endObject();
@@ -145,30 +145,30 @@ std::vector<FrameEvent> laneEvents(Frames& frames, const Trace& trace, SpanSourc
 
 void writeProfileHead(wire::Writer& writer, const char* type, const std::string& name, int64_t start, int64_t end) {
     writer.beginObject();
-    writer.key("type");
+    writer.declaredKey("type");
     writer.string(type);
-    writer.key("name");
+    writer.declaredKey("name");
     writer.string(name);
-    writer.key("unit");
+    writer.declaredKey("unit");
     writer.string("microseconds");
-    writer.key("startValue");
+    writer.declaredKey("startValue");
     writer.integer(start);
-    writer.key("endValue");
+    writer.declaredKey("endValue");
     writer.integer(end);
 }
 
 void writeLaneProfile(wire::Writer& writer, const LayoutItem& root, int lane, const std::vector<FrameEvent>& events) {
     writeProfileHead(writer, "evented", lane == 0 ? "Spans" : fmt::format("Overlapping spans {}", lane + 1),
                      root.startUs, root.endUs);
-    writer.key("events");
+    writer.declaredKey("events");
     writer.beginArray();
     for (const FrameEvent& event : events) {
         writer.beginObject();
-        writer.key("type");
+        writer.declaredKey("type");
         writer.string(event.opens ? "O" : "C");
-        writer.key("frame");
+        writer.declaredKey("frame");
         writer.integer(event.frame);
-        writer.key("at");
+        writer.declaredKey("at");
         writer.integer(event.at);
         writer.endObject();
     }
@@ -178,7 +178,7 @@ void writeLaneProfile(wire::Writer& writer, const LayoutItem& root, int lane, co
 
 void writeStackProfile(wire::Writer& writer, const StackSamples& samples) {
     writeProfileHead(writer, "sampled", "Call stacks (self time)", 0, samples.total);
-    writer.key("samples");
+    writer.declaredKey("samples");
     writer.beginArray();
     for (const auto& stack : samples.stacks) {
         writer.beginArray();
@@ -186,7 +186,7 @@ void writeStackProfile(wire::Writer& writer, const StackSamples& samples) {
         writer.endArray();
     }
     writer.endArray();
-    writer.key("weights");
+    writer.declaredKey("weights");
     writer.beginArray();
     for (int64_t weight : samples.weights) writer.integer(weight);
     writer.endArray();
@@ -211,18 +211,18 @@ void writeSpeedscopeMembers(wire::Writer& writer, const backend::Trace& trace, S
 
     writer.key("$schema");
     writer.string(kSpeedscopeSchema);
-    writer.key("name");
+    writer.declaredKey("name");
     writer.string(fmt::format("{} (trace {})", traceTitle(trace), trace.Id));
-    writer.key("exporter");
+    writer.declaredKey("exporter");
     writer.string("quillmar");
-    writer.key("activeProfileIndex");
+    writer.declaredKey("activeProfileIndex");
     writer.integer(0);
-    writer.key("shared");
+    writer.declaredKey("shared");
     writer.beginObject();
-    writer.key("frames");
+    writer.declaredKey("frames");
     frames.write(writer);
     writer.endObject();
-    writer.key("profiles");
+    writer.declaredKey("profiles");
     writer.beginArray();
     for (int lane = 0; lane < layout.lanes; ++lane) writeLaneProfile(writer, layout.items.front(), lane, lanes[lane]);
     if (samples) writeStackProfile(writer, *samples);
