@@ -73,8 +73,11 @@ private:
     std::vector<int> numbered_;     // the entries by number
 };
 
+// The samples' stacks one after the other: sample i's frames are
+// frames[ends[i - 1]] up to frames[ends[i]].
 struct StackSamples {
-    std::vector<std::vector<int>> stacks;  // entries, then numbers
+    std::vector<int> frames;  // entries, then numbers
+    std::vector<size_t> ends;
     std::vector<int64_t> weights;
     int64_t total = 0;
 };
@@ -96,11 +99,10 @@ SpanFrames spanFrames(Frames& frames, SpanSource& spans) {
         read.titles.push_back(title);
         stacks = stacks || !span.Stack.empty();
         if (span.SelfTimeUs <= 0) continue;
-        std::vector<int> stack;
         for (const auto* frame : outermostFirst(span.Stack))
-            stack.push_back(frames.entry(frameName(*frame), frame->File, frame->Line));
-        stack.push_back(title);
-        samples.stacks.push_back(std::move(stack));
+            samples.frames.push_back(frames.entry(frameName(*frame), frame->File, frame->Line));
+        samples.frames.push_back(title);
+        samples.ends.push_back(samples.frames.size());
         samples.weights.push_back(span.SelfTimeUs);
         samples.total += span.SelfTimeUs;
     }
@@ -128,6 +130,9 @@ struct FrameEvent {
 std::vector<FrameEvent> laneEvents(Frames& frames, const Trace& trace, SpanSource& spans, const SpanFrames& read,
                                    const SpanLayout& layout, int lane) {
     std::vector<FrameEvent> events;
+    size_t items = 0;
+    for (const LayoutItem& item : layout.items) items += item.lane == lane;
+    events.reserve(2 * items);
     std::vector<FrameEvent> open;  // the frame and the end of each open item
     for (const LayoutItem& item : layout.items) {
         if (item.lane != lane) continue;
@@ -180,10 +185,12 @@ void writeStackProfile(wire::Writer& writer, const StackSamples& samples) {
     writeProfileHead(writer, "sampled", "Call stacks (self time)", 0, samples.total);
     writer.declaredKey("samples");
     writer.beginArray();
-    for (const auto& stack : samples.stacks) {
+    size_t begin = 0;
+    for (size_t end : samples.ends) {
         writer.beginArray();
-        for (int frame : stack) writer.integer(frame);
+        for (size_t at = begin; at < end; ++at) writer.integer(samples.frames[at]);
         writer.endArray();
+        begin = end;
     }
     writer.endArray();
     writer.declaredKey("weights");
@@ -206,8 +213,7 @@ void writeSpeedscopeMembers(wire::Writer& writer, const backend::Trace& trace, S
         lanes.push_back(laneEvents(frames, trace, spans, read, layout, lane));
     std::optional<StackSamples>& samples = read.samples;
     if (samples)
-        for (auto& stack : samples->stacks)
-            for (int& frame : stack) frame = frames.number(frame);
+        for (int& frame : samples->frames) frame = frames.number(frame);
 
     writer.key("$schema");
     writer.string(kSpeedscopeSchema);
