@@ -20,9 +20,9 @@ Result<IndexedSpans> IndexedSpans::read(const wire::IndexedNode& list, const wir
     return spans;
 }
 
-// Decoding cannot fail here: every span was read as a whole span when the
-// source was made. A fresh record each time, as a field the span lacks keeps
-// what the record held.
+// Decoding cannot fail here: every span was checked as a whole span when
+// the source was made. A fresh record each time, as a field the span lacks
+// keeps what the record held.
 const TraceSpan& IndexedSpans::span(size_t index) {
     if (index != spanIndex_) {
         span_ = TraceSpan{};
