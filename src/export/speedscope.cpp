@@ -2,7 +2,7 @@
 
 #include <map>
 #include <optional>
-#include <tuple>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,7 +20,7 @@ namespace {
 class Frames {
 public:
     int entry(const std::string& name, const std::string& file = {}, int64_t line = 0) {
-        auto [at, added] = entries_.try_emplace(Key{name, file, line}, static_cast<int>(keys_.size()));
+        auto [at, added] = entries_.try_emplace(Key{name + file, name.size(), line}, static_cast<int>(keys_.size()));
         if (added) {
             keys_.push_back(&at->first);
             numbers_.push_back(-1);
@@ -40,7 +40,10 @@ public:
     void write(wire::Writer& writer) const {
         writer.beginArray();
         for (int entry : numbered_) {
-            const auto& [name, file, line] = *keys_[entry];
+            const Key& key = *keys_[entry];
+            const std::string_view name = std::string_view(key.text).substr(0, key.nameSize);
+            const std::string_view file = std::string_view(key.text).substr(key.nameSize);
+            const int64_t line = key.line;
             writer.beginObject();
             writer.declaredKey("name");
             writer.string(name);
@@ -58,13 +61,16 @@ public:
     }
 
 private:
-    using Key = std::tuple<std::string, std::string, int64_t>;
+    // The name and the file in one text, as most frames have no file.
+    struct Key {
+        std::string text;
+        size_t nameSize = 0;
+        int64_t line = 0;
+        bool operator==(const Key&) const = default;
+    };
     struct KeyHash {
         size_t operator()(const Key& key) const {
-            const auto& [name, file, line] = key;
-            size_t hash = std::hash<std::string>()(name);
-            hash = hash * 31 + std::hash<std::string>()(file);
-            return hash * 31 + std::hash<int64_t>()(line);
+            return (std::hash<std::string>()(key.text) * 31 + key.nameSize) * 31 + std::hash<int64_t>()(key.line);
         }
     };
     std::unordered_map<Key, int, KeyHash> entries_;
