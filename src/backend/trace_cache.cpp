@@ -87,25 +87,4 @@ Result<TraceAndBody> TraceWithCache(const GlobalSettings& settings, const Applic
     return std::move(*fetched);
 }
 
-Result<Trace> WholeTraceWithCache(const GlobalSettings& settings, const Application& application,
-                                  const std::string& traceId) {
-    auto cache = OpenTraceCache();
-    if (cache) {
-        if (auto body = cache->StoredBody(application, traceId)) {
-            // Closed before the spans are made: the memory the store used for
-            // its pages and the row goes to the records instead of adding to them.
-            (void)cache->Close();
-            if (auto trace = DecodeTraceResponse(std::move(*body))) return std::move(*trace);
-            cache = OpenTraceCache();
-        }
-    }
-    auto fetched = FetchTraceWithBody(settings, application, traceId, kDefaultTraceRowLimit, kDefaultTraceRowLimit);
-    if (cache) {
-        if (fetched) cache->Store(application, traceId, fetched->trace, fetched->body);
-        (void)cache->Close();
-    }
-    if (!fetched) return fetched.error();
-    return std::move(fetched->trace);
-}
-
 }  // namespace quillmar::backend

@@ -58,9 +58,4 @@ void SeedTraceCache(const Application& application, const quillmar::backend::Tra
 Result<TraceAndBody> TraceWithCache(const GlobalSettings& settings, const Application& application,
                                     const std::string& traceId);
 
-// The same for a caller that needs the whole trace and not its body: a
-// cached body is given back while it is decoded.
-Result<Trace> WholeTraceWithCache(const GlobalSettings& settings, const Application& application,
-                                  const std::string& traceId);
-
 }  // namespace quillmar::backend

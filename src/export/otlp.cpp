@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
-#include <set>
+#include <optional>
+#include <unordered_set>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -28,42 +31,47 @@ std::string unixNanos(const UtcTime& anchor, int64_t offsetUs) {
     return std::to_string(static_cast<uint64_t>(nanos));
 }
 
+// The member of an AnyValue that holds a number: an integer's when the
+// number is one an int64 holds.
+void writeNumberMember(wire::Writer& writer, double number) {
+    // 2^63: the first double an int64 cannot hold.
+    if (std::trunc(number) == number && std::fabs(number) < 9223372036854775808.0) {
+        writer.declaredKey("intValue");
+        writer.string(std::to_string(static_cast<int64_t>(number)));
+    } else {
+        writer.declaredKey("doubleValue");
+        writer.number(number);
+    }
+}
+
 void writeAnyValue(wire::Writer& writer, const wire::Any& value) {
     writer.beginObject();
     if (value.is_string()) {
-        writer.key("stringValue");
+        writer.declaredKey("stringValue");
         writer.string(value.get_ref<const std::string&>());
     } else if (value.is_boolean()) {
-        writer.key("boolValue");
+        writer.declaredKey("boolValue");
         writer.boolean(value.get<bool>());
     } else if (value.is_number()) {
-        const double number = value.get<double>();
-        // 2^63: the first double an int64 cannot hold.
-        if (std::trunc(number) == number && std::fabs(number) < 9223372036854775808.0) {
-            writer.key("intValue");
-            writer.string(std::to_string(static_cast<int64_t>(number)));
-        } else {
-            writer.key("doubleValue");
-            writer.number(number);
-        }
+        writeNumberMember(writer, value.get<double>());
     } else if (value.is_array()) {
-        writer.key("arrayValue");
+        writer.declaredKey("arrayValue");
         writer.beginObject();
-        writer.key("values");
+        writer.declaredKey("values");
         writer.beginArray();
         for (const auto& element : value) writeAnyValue(writer, element);
         writer.endArray();
         writer.endObject();
     } else if (value.is_object()) {
-        writer.key("kvlistValue");
+        writer.declaredKey("kvlistValue");
         writer.beginObject();
-        writer.key("values");
+        writer.declaredKey("values");
         writer.beginArray();
         for (const auto& [key, element] : value.items()) {
             writer.beginObject();
-            writer.key("key");
+            writer.declaredKey("key");
             writer.string(key);
-            writer.key("value");
+            writer.declaredKey("value");
             writeAnyValue(writer, element);
             writer.endObject();
         }
@@ -74,13 +82,46 @@ void writeAnyValue(wire::Writer& writer, const wire::Any& value) {
     writer.endObject();
 }
 
+// An attribute whose value `writeValue` writes, as the members of an AnyValue.
+template <class WriteValue>
+void writeAttributeWith(wire::Writer& writer, std::string_view key, WriteValue writeValue) {
+    writer.beginObject();
+    writer.declaredKey("key");
+    writer.string(key);
+    writer.declaredKey("value");
+    writer.beginObject();
+    writeValue();
+    writer.endObject();
+    writer.endObject();
+}
+
 void writeAttribute(wire::Writer& writer, std::string_view key, const wire::Any& value) {
     writer.beginObject();
-    writer.key("key");
+    writer.declaredKey("key");
     writer.string(key);
-    writer.key("value");
+    writer.declaredKey("value");
     writeAnyValue(writer, value);
     writer.endObject();
+}
+
+// The values most attributes have, written as writeAnyValue writes them
+// without being made into one first.
+void writeAttribute(wire::Writer& writer, std::string_view key, const std::string& value) {
+    writeAttributeWith(writer, key, [&] {
+        writer.declaredKey("stringValue");
+        writer.string(value);
+    });
+}
+
+void writeAttribute(wire::Writer& writer, std::string_view key, int64_t value) {
+    writeAttributeWith(writer, key, [&] { writeNumberMember(writer, static_cast<double>(value)); });
+}
+
+void writeAttribute(wire::Writer& writer, std::string_view key, bool value) {
+    writeAttributeWith(writer, key, [&] {
+        writer.declaredKey("boolValue");
+        writer.boolean(value);
+    });
 }
 
 std::string stackTrace(const TraceSpan& span) {
@@ -93,7 +134,7 @@ std::string stackTrace(const TraceSpan& span) {
 }
 
 void writeSpanAttributes(wire::Writer& writer, const TraceSpan& span) {
-    writer.key("attributes");
+    writer.declaredKey("attributes");
     writer.beginArray();
     for (const auto& [key, value] : span.Annotations) writeAttribute(writer, key, value);
     writeAttribute(writer, "quillmar.span.id", span.Id);
@@ -112,15 +153,15 @@ void writeSpanAttributes(wire::Writer& writer, const TraceSpan& span) {
 
 void writeSpanEvents(wire::Writer& writer, const TraceSpan& span, const UtcTime& anchor) {
     if (span.Events.empty()) return;
-    writer.key("events");
+    writer.declaredKey("events");
     writer.beginArray();
     for (const auto& event : span.Events) {
         writer.beginObject();
-        writer.key("timeUnixNano");
+        writer.declaredKey("timeUnixNano");
         writer.string(unixNanos(anchor, event.StartedAtUs));
-        writer.key("name");
+        writer.declaredKey("name");
         writer.string(event.Name);
-        writer.key("attributes");
+        writer.declaredKey("attributes");
         writer.beginArray();
         writeAttribute(writer, "quillmar.event.category", event.Category);
         writeAttribute(writer, "quillmar.event.duration_us", event.DurationUs);
@@ -130,25 +171,46 @@ void writeSpanEvents(wire::Writer& writer, const TraceSpan& span, const UtcTime&
     writer.endArray();
 }
 
-// Every item's OTLP span ID; a span whose ID repeats one seen before gets one
-// derived from its position among the repeats.
-std::unordered_map<const TraceSpan*, std::string> spanIds(const Trace& trace, const std::string& rootId) {
-    std::unordered_map<const TraceSpan*, std::string> ids;
-    std::set<std::string> used{rootId};
-    for (const TraceSpan& span : trace.Spans) {
-        std::string id = otlpSpanId(trace.Id, span.Id);
-        for (int repeat = 2; used.count(id); ++repeat) id = otlpSpanId(trace.Id, fmt::format("{}#{}", span.Id, repeat));
+// Every span's OTLP span ID, by its index; a span whose ID repeats one seen
+// before gets one derived from its position among the repeats.
+std::vector<std::string> spanIds(const std::string& traceId, const std::vector<SpanOutline>& spans,
+                                 const std::string& rootId) {
+    std::vector<std::string> ids;
+    ids.reserve(spans.size());
+    std::unordered_set<std::string> used{rootId};
+    used.reserve(spans.size() + 1);
+    for (const SpanOutline& span : spans) {
+        std::string id = otlpSpanId(traceId, span.Id);
+        for (int repeat = 2; used.count(id); ++repeat) id = otlpSpanId(traceId, fmt::format("{}#{}", span.Id, repeat));
         used.insert(id);
-        ids.emplace(&span, std::move(id));
+        ids.push_back(std::move(id));
     }
     return ids;
 }
 
+// The first span with a given ID, for links; made when a span first links.
+class SpanLinks {
+public:
+    explicit SpanLinks(const std::vector<SpanOutline>& spans) : spans_(spans) {}
+
+    std::optional<size_t> find(const std::string& id) {
+        if (first_.empty())
+            for (size_t index = 0; index < spans_.size(); ++index) first_.emplace(spans_[index].Id, index);
+        auto found = first_.find(id);
+        if (found == first_.end()) return std::nullopt;
+        return found->second;
+    }
+
+private:
+    const std::vector<SpanOutline>& spans_;
+    std::unordered_map<std::string_view, size_t> first_;
+};
+
 struct SpanWriting {
     const Trace& trace;
     const SpanLayout& layout;
-    const std::unordered_map<const TraceSpan*, std::string>& ids;
-    std::unordered_map<std::string, const TraceSpan*> byTraceSpanId;
+    const std::vector<std::string>& ids;
+    SpanLinks& links;
     std::string traceId;
     std::string rootId;
     UtcTime anchor;
@@ -158,7 +220,7 @@ struct SpanWriting {
 const std::string& parentId(const SpanWriting& at, const LayoutItem& item) {
     for (int parent = item.parent; parent >= 0; parent = at.layout.items[parent].parent) {
         const LayoutItem& holder = at.layout.items[parent];
-        if (holder.kind == LayoutItem::Kind::Span) return at.ids.at(holder.span);
+        if (holder.kind == LayoutItem::Kind::Span) return at.ids[holder.span];
         if (holder.kind == LayoutItem::Kind::Trace) break;
     }
     return at.rootId;
@@ -167,27 +229,27 @@ const std::string& parentId(const SpanWriting& at, const LayoutItem& item) {
 void writeSpanHead(wire::Writer& writer, const SpanWriting& at, const std::string& id, const std::string* parent,
                    const std::string& name, const LayoutItem& item) {
     writer.beginObject();
-    writer.key("traceId");
+    writer.declaredKey("traceId");
     writer.string(at.traceId);
-    writer.key("spanId");
+    writer.declaredKey("spanId");
     writer.string(id);
     if (parent) {
-        writer.key("parentSpanId");
+        writer.declaredKey("parentSpanId");
         writer.string(*parent);
     }
-    writer.key("name");
+    writer.declaredKey("name");
     writer.string(name);
-    writer.key("kind");
+    writer.declaredKey("kind");
     writer.integer(kSpanKindInternal);
-    writer.key("startTimeUnixNano");
+    writer.declaredKey("startTimeUnixNano");
     writer.string(unixNanos(at.anchor, item.startUs));
-    writer.key("endTimeUnixNano");
+    writer.declaredKey("endTimeUnixNano");
     writer.string(unixNanos(at.anchor, item.endUs));
 }
 
 void writeRootSpan(wire::Writer& writer, const SpanWriting& at) {
     writeSpanHead(writer, at, at.rootId, nullptr, traceTitle(at.trace), at.layout.items.front());
-    writer.key("attributes");
+    writer.declaredKey("attributes");
     writer.beginArray();
     writeAttribute(writer, "quillmar.trace.id", at.trace.Id);
     if (!at.trace.Url.empty()) writeAttribute(writer, "quillmar.trace.url", at.trace.Url);
@@ -196,28 +258,28 @@ void writeRootSpan(wire::Writer& writer, const SpanWriting& at) {
     writer.endObject();
 }
 
-void writeSpan(wire::Writer& writer, const SpanWriting& at, const LayoutItem& item) {
-    const TraceSpan& span = *item.span;
-    writeSpanHead(writer, at, at.ids.at(&span), &parentId(at, item), spanTitle(span), item);
+void writeSpan(wire::Writer& writer, const SpanWriting& at, SpanSource& spans, const LayoutItem& item) {
+    const TraceSpan& span = spans.span(item.span);
+    writeSpanHead(writer, at, at.ids[item.span], &parentId(at, item), spanTitle(span), item);
     writeSpanAttributes(writer, span);
     writeSpanEvents(writer, span, at.anchor);
-    if (auto linked = at.byTraceSpanId.find(span.SpanId); !span.SpanId.empty() && linked != at.byTraceSpanId.end()) {
-        writer.key("links");
+    if (auto linked = span.SpanId.empty() ? std::nullopt : at.links.find(span.SpanId)) {
+        writer.declaredKey("links");
         writer.beginArray();
         writer.beginObject();
-        writer.key("traceId");
+        writer.declaredKey("traceId");
         writer.string(at.traceId);
-        writer.key("spanId");
-        writer.string(at.ids.at(linked->second));
+        writer.declaredKey("spanId");
+        writer.string(at.ids[*linked]);
         writer.endObject();
         writer.endArray();
     }
     if (span.ErrorCount && *span.ErrorCount > 0) {
-        writer.key("status");
+        writer.declaredKey("status");
         writer.beginObject();
-        writer.key("code");
+        writer.declaredKey("code");
         writer.integer(kStatusError);
-        writer.key("message");
+        writer.declaredKey("message");
         writer.string(*span.ErrorCount == 1 ? "1 error" : fmt::format("{} errors", *span.ErrorCount));
         writer.endObject();
     }
@@ -225,9 +287,9 @@ void writeSpan(wire::Writer& writer, const SpanWriting& at, const LayoutItem& it
 }
 
 void writeResource(wire::Writer& writer, const OtlpResource& resource) {
-    writer.key("resource");
+    writer.declaredKey("resource");
     writer.beginObject();
-    writer.key("attributes");
+    writer.declaredKey("attributes");
     writer.beginArray();
     writeAttribute(writer, "service.name", resource.project);
     if (!resource.organization.empty()) writeAttribute(writer, "service.namespace", resource.organization);
@@ -238,32 +300,33 @@ void writeResource(wire::Writer& writer, const OtlpResource& resource) {
 
 }  // namespace
 
-void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, const OtlpResource& resource) {
-    const SpanLayout layout = layOutSpans(trace);
+void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, SpanSource& spans,
+                      const OtlpResource& resource) {
+    const SpanLayout layout = layOutSpans(trace.WallTime, spans.outlines());
     const std::string rootId = otlpSpanId(trace.Id, "");
-    const auto ids = spanIds(trace, rootId);
-    SpanWriting at{trace, layout, ids, {}, otlpTraceId(trace.Id), rootId, resource.anchor.time};
-    for (const TraceSpan& span : trace.Spans) at.byTraceSpanId.emplace(span.Id, &span);
+    const auto ids = spanIds(trace.Id, spans.outlines(), rootId);
+    SpanLinks links(spans.outlines());
+    const SpanWriting at{trace, layout, ids, links, otlpTraceId(trace.Id), rootId, resource.anchor.time};
 
-    writer.key("resourceSpans");
+    writer.declaredKey("resourceSpans");
     writer.beginArray();
     writer.beginObject();
     writeResource(writer, resource);
-    writer.key("scopeSpans");
+    writer.declaredKey("scopeSpans");
     writer.beginArray();
     writer.beginObject();
-    writer.key("scope");
+    writer.declaredKey("scope");
     writer.beginObject();
-    writer.key("name");
+    writer.declaredKey("name");
     writer.string("quillmar");
-    writer.key("version");
+    writer.declaredKey("version");
     writer.string(resource.version);
     writer.endObject();
-    writer.key("spans");
+    writer.declaredKey("spans");
     writer.beginArray();
     for (const LayoutItem& item : layout.items) {
         if (item.kind == LayoutItem::Kind::Trace) writeRootSpan(writer, at);
-        if (item.kind == LayoutItem::Kind::Span) writeSpan(writer, at, item);
+        if (item.kind == LayoutItem::Kind::Span) writeSpan(writer, at, spans, item);
     }
     writer.endArray();
     writer.endObject();
@@ -272,6 +335,11 @@ void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, const O
     writer.endArray();
 }
 
-size_t otlpSpanCount(const backend::Trace& trace) { return trace.Spans.size() + 1; }
+void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, const OtlpResource& resource) {
+    DecodedSpans spans(trace.Spans);
+    writeOtlpMembers(writer, trace, spans, resource);
+}
+
+size_t otlpSpanCount(size_t traceSpans) { return traceSpans + 1; }
 
 }  // namespace quillmar::traceexport

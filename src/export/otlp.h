@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backend/trace_records.h"
+#include "export/span_source.h"
 #include "export/time_anchor.h"
 #include "wire/writer.h"
 
@@ -17,10 +18,14 @@ struct OtlpResource {
     TimeAnchor anchor;
 };
 
-// The members of the request's object (resourceSpans).
+// The members of the request's object (resourceSpans). The trace's own span
+// list is not read: `spans` are its spans.
+void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, SpanSource& spans,
+                      const OtlpResource& resource);
+// The same for a trace decoded with its span list.
 void writeOtlpMembers(wire::Writer& writer, const backend::Trace& trace, const OtlpResource& resource);
 
 // The number of spans the request holds: the trace's spans and its root.
-size_t otlpSpanCount(const backend::Trace& trace);
+size_t otlpSpanCount(size_t traceSpans);
 
 }  // namespace quillmar::traceexport

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 
 namespace quillmar::traceexport {
 
@@ -15,25 +14,31 @@ int64_t endOf(int64_t start, int64_t duration) {
     return end;
 }
 
-std::vector<LayoutItem> unsortedItems(const Trace& trace) {
+std::vector<LayoutItem> unsortedItems(int64_t wallTimeMs, const std::vector<SpanOutline>& spans) {
+    size_t count = 1 + spans.size();
+    for (const SpanOutline& span : spans) count += span.Events.size();
     std::vector<LayoutItem> items;
+    items.reserve(count);
+    items.emplace_back();  // the root, once its times are known
     int64_t first = 0;
-    int64_t last = endOf(0, trace.WallTime > std::numeric_limits<int64_t>::max() / 1000 ? 0 : trace.WallTime * 1000);
-    for (const TraceSpan& span : trace.Spans) {
-        LayoutItem item{.kind = LayoutItem::Kind::Span, .span = &span, .startUs = span.StartedAtUs,
+    int64_t last = endOf(0, wallTimeMs > std::numeric_limits<int64_t>::max() / 1000 ? 0 : wallTimeMs * 1000);
+    for (int index = 0; index < static_cast<int>(spans.size()); ++index) {
+        const SpanOutline& span = spans[index];
+        LayoutItem item{.kind = LayoutItem::Kind::Span, .span = index, .startUs = span.StartedAtUs,
                         .endUs = endOf(span.StartedAtUs, span.DurationUs)};
         first = std::min(first, item.startUs);
         last = std::max(last, item.endUs);
         items.push_back(item);
-        for (const TraceSpanEvent& event : span.Events) {
-            LayoutItem marked{.kind = LayoutItem::Kind::Event, .span = &span, .event = &event,
-                              .startUs = event.StartedAtUs, .endUs = endOf(event.StartedAtUs, event.DurationUs)};
+        for (int event = 0; event < static_cast<int>(span.Events.size()); ++event) {
+            const EventTiming& timing = span.Events[event];
+            LayoutItem marked{.kind = LayoutItem::Kind::Event, .span = index, .event = event,
+                              .startUs = timing.StartedAtUs, .endUs = endOf(timing.StartedAtUs, timing.DurationUs)};
             first = std::min(first, marked.startUs);
             last = std::max(last, marked.endUs);
             items.push_back(marked);
         }
     }
-    items.insert(items.begin(), LayoutItem{.kind = LayoutItem::Kind::Trace, .startUs = first, .endUs = last});
+    items.front() = LayoutItem{.kind = LayoutItem::Kind::Trace, .startUs = first, .endUs = last};
     return items;
 }
 
@@ -53,18 +58,14 @@ bool fitsInLane(std::vector<int>& open, const std::vector<LayoutItem>& items, co
 
 }  // namespace
 
-SpanLayout layOutSpans(const Trace& trace) {
-    std::vector<LayoutItem> unsorted = unsortedItems(trace);
-    std::vector<size_t> order(unsorted.size());
-    std::iota(order.begin(), order.end(), 0);
-    // The root stays first: it holds everything.
-    std::stable_sort(order.begin() + 1, order.end(), [&](size_t a, size_t b) {
-        if (unsorted[a].startUs != unsorted[b].startUs) return unsorted[a].startUs < unsorted[b].startUs;
-        return unsorted[a].endUs > unsorted[b].endUs;
-    });
+SpanLayout layOutSpans(int64_t wallTimeMs, const std::vector<SpanOutline>& spans) {
     SpanLayout layout;
-    layout.items.reserve(unsorted.size());
-    for (size_t index : order) layout.items.push_back(unsorted[index]);
+    layout.items = unsortedItems(wallTimeMs, spans);
+    // The root stays first: it holds everything.
+    std::stable_sort(layout.items.begin() + 1, layout.items.end(), [](const LayoutItem& a, const LayoutItem& b) {
+        if (a.startUs != b.startUs) return a.startUs < b.startUs;
+        return a.endUs > b.endUs;
+    });
 
     std::vector<int> holders;                // the parents' chain of the last item
     std::vector<std::vector<int>> laneOpen;  // per lane, the chain of open items
@@ -92,7 +93,11 @@ SpanLayout layOutSpans(const Trace& trace) {
     return layout;
 }
 
+SpanLayout layOutSpans(const Trace& trace) { return layOutSpans(trace.WallTime, DecodedSpans(trace.Spans).outlines()); }
+
 const std::string& spanTitle(const TraceSpan& span) { return span.Name.empty() ? span.Summary : span.Name; }
+
+const std::string& spanTitle(const SpanProfile& span) { return span.Name.empty() ? span.Summary : span.Name; }
 
 std::string traceTitle(const Trace& trace) { return trace.Transaction.empty() ? trace.Id : trace.Transaction; }
 

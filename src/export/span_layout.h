@@ -9,18 +9,17 @@
 #include <vector>
 
 #include "backend/trace_records.h"
+#include "export/span_source.h"
 
 namespace quillmar::traceexport {
 
 using backend::Trace;
-using backend::TraceSpan;
-using backend::TraceSpanEvent;
 
 struct LayoutItem {
     enum class Kind { Trace, Span, Event };
     Kind kind = Kind::Span;
-    const TraceSpan* span = nullptr;        // the span, or the span of the event
-    const TraceSpanEvent* event = nullptr;  // for events
+    int span = -1;   // the span's index in the trace's list, or that of the event's span; -1 for the root
+    int event = -1;  // for events, the index in the span's list of events
     int64_t startUs = 0;
     int64_t endUs = 0;  // never before the start
     int parent = -1;    // index of the innermost item that holds this one; -1 for the root
@@ -35,10 +34,14 @@ struct SpanLayout {
     int lanes = 1;
 };
 
+// `wallTimeMs`: the trace's wall time, which the root lasts at least.
+SpanLayout layOutSpans(int64_t wallTimeMs, const std::vector<SpanOutline>& spans);
+// The same for a trace decoded with its span list.
 SpanLayout layOutSpans(const Trace& trace);
 
 // What the tools show as a span's name: its name, else its summary.
 const std::string& spanTitle(const TraceSpan& span);
+const std::string& spanTitle(const SpanProfile& span);
 
 // The trace's name: its transaction, else its ID.
 std::string traceTitle(const Trace& trace);

@@ -19,10 +19,10 @@ std::string frameText(const backend::TraceSpanStackFrame& frame) {
     return text;
 }
 
-std::vector<const backend::TraceSpanStackFrame*> outermostFirst(const backend::TraceSpan& span) {
+std::vector<const backend::TraceSpanStackFrame*> outermostFirst(const wire::List<backend::TraceSpanStackFrame>& stack) {
     std::vector<const backend::TraceSpanStackFrame*> frames;
-    frames.reserve(span.Stack.size());
-    for (auto frame = span.Stack.rbegin(); frame != span.Stack.rend(); ++frame) frames.push_back(&*frame);
+    frames.reserve(stack.size());
+    for (auto frame = stack.rbegin(); frame != stack.rend(); ++frame) frames.push_back(&*frame);
     return frames;
 }
 

@@ -15,8 +15,8 @@ std::string frameName(const backend::TraceSpanStackFrame& frame);
 // when known: "App\Repository\ProductRepository->find src/Repo.php:58".
 std::string frameText(const backend::TraceSpanStackFrame& frame);
 
-// The span's stack from the outermost frame in, as the stack's frames are
+// A span's stack from the outermost frame in, as the stack's frames are
 // delivered innermost first.
-std::vector<const backend::TraceSpanStackFrame*> outermostFirst(const backend::TraceSpan& span);
+std::vector<const backend::TraceSpanStackFrame*> outermostFirst(const wire::List<backend::TraceSpanStackFrame>& stack);
 
 }  // namespace quillmar::traceexport

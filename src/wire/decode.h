@@ -95,14 +95,38 @@ Status decodeFieldAt(const Fields& fields, size_t index, const N& node, T& out, 
     return status;
 }
 
-template <class N, WireRecord T>
-Status decodeRecord(const N& node, T& out, const FieldPath* path) {
+// The field a member name matches. The records of a list nearly always name
+// their members in the same order: the match found for the name at each
+// position is kept and used again while the name there stays the same.
+template <WireRecord T>
+KeyTable::Match findAt(size_t position, std::string_view key) {
+    struct Memo {
+        std::string name;
+        KeyTable::Match match;
+        bool known = false;
+    };
+    static thread_local std::array<Memo, 32> memos;
+    if (position >= memos.size()) return RecordLayout<T>::keys().find(key);
+    Memo& memo = memos[position];
+    if (!memo.known || memo.name != key) {
+        memo.match = RecordLayout<T>::keys().find(key);
+        memo.name = key;
+        memo.known = true;
+    }
+    return memo.match;
+}
+
+// Calls `read(index, member)` for each member of a record's object that
+// decoding reads, in the object's order, with the index of its field.
+template <WireRecord T, class N, class Read>
+Status forEachReadMember(const N& node, const FieldPath* path, Read&& read) {
     if (node.kind() != NodeKind::Object) return mismatch(node, "object", path);
     using Layout = RecordLayout<T>;
     const KeyTable& keys = Layout::keys();
     std::array<bool, Layout::fieldCount> exactlyMatched{};
+    size_t position = 0;
     return node.forEachMember([&](std::string_view key, const N& member) -> Status {
-        const KeyTable::Match match = keys.find(key);
+        const KeyTable::Match match = findAt<T>(position++, key);
         if (match.index < 0) return success();
         if (isSkippedMember(path, keys.name(match.index))) {
             if constexpr (requires { member.rawText(); }) {
@@ -118,6 +142,14 @@ Status decodeRecord(const N& node, T& out, const FieldPath* path) {
         } else if (exactlyMatched[index]) {
             return success();
         }
+        return read(index, member);
+    });
+}
+
+template <class N, WireRecord T>
+Status decodeRecord(const N& node, T& out, const FieldPath* path) {
+    using Layout = RecordLayout<T>;
+    return forEachReadMember<T>(node, path, [&](size_t index, const N& member) {
         return decodeFieldAt(Layout::fields(), index, member, out, path, std::make_index_sequence<Layout::fieldCount>{});
     });
 }

@@ -330,25 +330,10 @@ struct RecordTexts {
     }
 };
 
-// The records of a list nearly always name their members in the same order:
-// the match found for the name at each position is kept and used again
-// while the name there stays the same.
+// The field a member name at a position matches (see detail::findAt).
 template <class T>
 KeyTable::Match matchAt(size_t position, std::string_view key) {
-    struct Memo {
-        std::string name;
-        KeyTable::Match match;
-        bool known = false;
-    };
-    static thread_local std::array<Memo, 32> memos;
-    if (position >= memos.size()) return RecordLayout<T>::keys().find(key);
-    Memo& memo = memos[position];
-    if (!memo.known || memo.name != key) {
-        memo.match = RecordLayout<T>::keys().find(key);
-        memo.name = key;
-        memo.known = true;
-    }
-    return memo.match;
+    return detail::findAt<T>(position, key);
 }
 
 // The record at the cursor, its members in declaration order, into the

@@ -5,11 +5,15 @@
 #include <random>
 #include <set>
 
+#include "backend/traces.h"
+#include "export/body_spans.h"
+#include "export/chrome_trace.h"
 #include "export/folded.h"
 #include "export/otlp.h"
 #include "export/otlp_ids.h"
 #include "export/span_layout.h"
 #include "export/speedscope.h"
+#include "wire/skipped_member.h"
 
 using namespace quillmar;
 using backend::Trace;
@@ -38,14 +42,55 @@ Trace traceOf(std::vector<TraceSpan> spans, int64_t wallTimeMs = 1) {
 }
 
 // Each span's parent (by span ID, "" for the trace) and lane.
-std::map<std::string, std::pair<std::string, int>> placement(const traceexport::SpanLayout& layout) {
+std::map<std::string, std::pair<std::string, int>> placement(const traceexport::SpanLayout& layout, const Trace& trace) {
     std::map<std::string, std::pair<std::string, int>> placed;
     for (const LayoutItem& item : layout.items) {
         if (item.kind != LayoutItem::Kind::Span) continue;
         const LayoutItem& parent = layout.items[item.parent];
-        placed[item.span->Id] = {parent.span ? parent.span->Id : "", item.lane};
+        placed[trace.Spans[item.span].Id] = {parent.span >= 0 ? trace.Spans[parent.span].Id : "", item.lane};
     }
     return placed;
+}
+
+// Every format of the trace, one after the other.
+std::string everyFormat(const Trace& trace, traceexport::SpanSource& spans) {
+    wire::Writer writer;
+    writer.beginArray();
+    writer.beginObject();
+    traceexport::writeChromeTraceMembers(writer, trace, spans);
+    writer.endObject();
+    writer.beginObject();
+    traceexport::writeSpeedscopeMembers(writer, trace, spans);
+    writer.endObject();
+    writer.beginObject();
+    traceexport::writeOtlpMembers(writer, trace, spans, {"acme", "shop", "1.0", {}});
+    writer.endObject();
+    std::string folded;
+    traceexport::writeFoldedStacks(spans, [&](std::string_view piece) { folded += piece; });
+    writer.string(folded);
+    writer.endArray();
+    return writer.take();
+}
+
+// The trace of a detailed-summary body as `trace export` reads it: without
+// its span list, the spans then read from the body.
+struct ReadFromBody {
+    Status status = success();
+    std::string formats;  // written only when the spans decode
+};
+
+ReadFromBody readFromBody(const std::string& body) {
+    Result<Trace> trace = [&] {
+        wire::SkipMemberWhileDecoding withoutSpans({"trace", "spans"});
+        return backend::DecodeTraceResponse(body);
+    }();
+    EXPECT_TRUE(trace.ok()) << body;
+    if (!trace) return {};
+    ReadFromBody read;
+    read.status = traceexport::readBodySpans(body, [&](traceexport::SpanSource& spans) {
+        read.formats = everyFormat(*trace, spans);
+    });
+    return read;
 }
 
 std::string writeMembers(void (*write)(wire::Writer&, const Trace&), const Trace& trace) {
@@ -81,7 +126,7 @@ TEST(SpanLayout, ParentsHoldTheirChildrenAndOverlapsGoToFurtherLanes) {
     for (const auto& c : cases) {
         const Trace trace = traceOf(c.spans);
         const auto layout = traceexport::layOutSpans(trace);
-        EXPECT_EQ(placement(layout), c.expected) << c.what;
+        EXPECT_EQ(placement(layout, trace), c.expected) << c.what;
         EXPECT_EQ(layout.items.front().kind, LayoutItem::Kind::Trace) << c.what;
     }
     // The trace spans its wall time, or more when a span lasts longer.
@@ -163,4 +208,63 @@ TEST(OtlpExport, IdsAreDerivedDeterministicallyAndDistinct) {
     const auto document = nlohmann::json::parse(writer.take());
     for (const auto& s : document["resourceSpans"][0]["scopeSpans"][0]["spans"]) spanIds.insert(s["spanId"].get<std::string>());
     EXPECT_EQ(spanIds.size(), 4u);
+}
+
+// Spans read from the body one at a time export as the trace decoded whole
+// does, whichever way the body has to be read.
+TEST(TraceExportFromBody, SpansReadFromTheTextExportAsTheDecodedTrace) {
+    const std::string spans =
+        // Out of start order, overlapping, with events (one instant) and stacks; the
+        // second span lacks what the first has; a repeated ID and a link to it.
+        R"([{"id":"b","name":"B","category":"sql","started_at_us":50,"duration_us":100,"self_time_us":30,)"
+        R"("annotations":{"rows":2,"q":"x"},"events":[{"name":"e1","category":"net","started_at_us":60,"duration_us":0},)"
+        R"({"name":"e2","started_at_us":70,"duration_us":5}],"has_bottleneck":true,"bottlenecks":["n+1"],)"
+        R"("memory_start_bytes":10,"error_count":2,"async":true,"stack":[{"class":"A","type":"->","function":"f",)"
+        R"("file":"a.php","line":3},{"function":"main"}]},)"
+        R"({"id":"a","summary":"only a summary","started_at_us":0,"duration_us":120,"self_time_us":0},)"
+        R"({"id":"b","name":"B again","started_at_us":60,"duration_us":10,"self_time_us":10,"span_id":"b"},)"
+        R"(null,{"id":"c","name":"\u00e9\"q\"","started_at_us":5,"duration_us":1,"self_time_us":1,"stack":[]}])";
+    const std::string head = R"({"trace":{"id":"t1","transaction":"GET /","wallTime":1,"url":"u",)";
+    const std::string bodies[] = {
+        head + R"("spans":)" + spans + "}}",
+        // read whole: a name matched case-insensitively, a repeated list, a
+        // byte order mark (only the tree parser takes it)
+        head + R"("Spans":)" + spans + "}}",
+        head + R"("spans":[{"id":"x"}],"spans":)" + spans + "}}",
+        "\xEF\xBB\xBF" + head + R"("spans":)" + spans + "}}",
+        head + R"("spans":[]}})",
+        head + R"("spans":null}})",
+        head + R"("layers":{}}})",
+        R"({"trace":{"id":"t2","spans":[{"id":"s","started_at_us":1,"duration_us":2}]},"trace":{"id":"t3"}})",
+    };
+    for (const std::string& body : bodies) {
+        Result<Trace> whole = backend::DecodeTraceResponse(body);
+        ASSERT_TRUE(whole.ok()) << body;
+        traceexport::DecodedSpans decoded(whole->Spans);
+        const ReadFromBody read = readFromBody(body);
+        ASSERT_TRUE(read.status.ok()) << body << ": " << read.status.errorText();
+        EXPECT_EQ(read.formats, everyFormat(*whole, decoded)) << body;
+    }
+}
+
+TEST(TraceExportFromBody, SpansThatDoNotDecodeFailAsDecodingBeforeAnythingIsWritten) {
+    const std::string head = R"({"trace":{"id":"t1","spans":)";
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string bodies[] = {
+        head + R"([{"id":"a"},{"name":5}]}})",
+        head + R"("all"}})",
+        head + R"([{"id":"a","stack":[{"function":"f","line":"3"}]}]}})",
+        head + R"([{"events":[{"started_at_us":1.5}]}]}})",
+        head + R"([{"annotations":[1]}]}})",
+        R"({"trace":{"id":"t1","Spans":[{"id":7}],"spans":[]}})",  // read whole
+        bom + head + R"([{"self_time_us":"1"}]}})",                 // by the tree parser
+    };
+    for (const std::string& body : bodies) {
+        Result<Trace> whole = backend::DecodeTraceResponse(body);
+        ASSERT_FALSE(whole.ok()) << body;
+        const ReadFromBody read = readFromBody(body);
+        ASSERT_FALSE(read.status.ok()) << body;
+        EXPECT_EQ(read.status.errorText(), whole.errorText()) << body;
+        EXPECT_EQ(read.formats, "") << body;
+    }
 }

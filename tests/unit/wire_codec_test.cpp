@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "backend/trace_records.h"
+#include "wire/check.h"
 #include "wire/codec.h"
 #include "wire/schema.h"
 #include "wire/skipped_member.h"
@@ -479,6 +480,80 @@ TEST(WireCodecTest, TranscodingAgreesWithDecodingAndWriting) {
         R"({"wallTime":7,"WALLTIME":8,"small":2147483648})", R"({"hosts":{}})", R"({"calls":[{"count":1.5}]})",
     };
     for (const std::string& text : samples) expectTranscodingAgrees<Sample>(text);
+}
+
+// A few of Sample's fields, kept while a Sample is checked.
+struct SampleCalls {
+    std::string id;
+    wire::List<Call> calls;
+};
+
+inline auto wireFields(const SampleCalls*) {
+    using namespace wire;
+    return std::tuple{field("calls", &SampleCalls::calls), field("id", &SampleCalls::id)};
+}
+
+// Checking a node fails where decoding it fails, with the same error, and
+// nowhere else; what it keeps is what decoding reads.
+template <class T>
+void expectCheckingAgrees(const std::string& text) {
+    T decoded{};
+    const Status decodedStatus = wire::decodeInto(text, decoded);
+    bool indexed = false;
+    const Status status = wire::decodeDocument(
+        text, wire::Strings::Displayable,
+        [&](const wire::IndexedNode& root) {
+            indexed = true;
+            return wire::checkNode<T>(root, nullptr);
+        },
+        [](const wire::Json&) { return success(); });
+    ASSERT_TRUE(indexed) << text;
+    ASSERT_EQ(status.ok(), decodedStatus.ok()) << text;
+    if (!status.ok()) {
+        EXPECT_EQ(status.errorText(), decodedStatus.errorText()) << text;
+    }
+    if constexpr (std::is_same_v<T, Sample>) {
+        SampleCalls kept;
+        const Status keeping = wire::decodeDocument(
+            text, wire::Strings::Displayable, [&](const wire::IndexedNode& root) { return wire::checkNode<T>(root, kept, nullptr); },
+            [](const wire::Json&) { return success(); });
+        ASSERT_EQ(keeping.ok(), decodedStatus.ok()) << text;
+        if (!keeping.ok()) {
+            EXPECT_EQ(keeping.errorText(), decodedStatus.errorText()) << text;
+        } else {
+            EXPECT_EQ(kept.id, decoded.id) << text;
+            EXPECT_EQ(wire::encode(kept.calls), wire::encode(decoded.calls)) << text;
+        }
+    }
+}
+
+TEST(WireCodecTest, CheckingAgreesWithDecoding) {
+    const std::string spans[] = {
+        R"([{"id":"a","annotations":{"k":[1,{"x":null}],"k":2},"events":[{"name":"e","started_at_us":1}],"stack":[{"class":null,"line":3}]}])",
+        R"([{"tick":null,"annotations":null,"events":null,"stack":null,"async":null,"error_count":null},{},null])",
+        R"([{"id":7}])", R"([{"tick":7}])", R"([{"annotations":[]}])", R"([{"events":{}}])", R"([{"events":[7]}])",
+        R"([{"events":[{"category":false}]}])", R"([{"events":[{"duration_us":1.5}]}])", R"([{"has_bottleneck":1}])",
+        R"([{"bottlenecks":["a",2]}])", R"([{"memory_start_bytes":"1"}])", R"([{"async":"yes"}])",
+        R"([{"stack":[{"function":"f"},{"type":1}]}])", R"([{"stack":[{"line":18446744073709551615}]}])",
+        R"([{"self_time_us":9223372036854775808}])", R"([{"span_id":[]}])", R"([7])", R"({"id":"a"})", "null",
+        // the first error in the document's order, nested or not
+        R"([{"id":"a"},{"name":1,"stack":[{"line":"x"}]},{"id":2}])", R"([{"stack":[{"line":"x"}],"name":1}])",
+        // a name matched case-insensitively is read unless an exact match came first
+        R"([{"ID":1}])", R"([{"id":"a","ID":1}])", R"([{"ID":1,"id":"a"}])", R"([{"Stack":[{"Line":"x"}]}])",
+    };
+    for (const std::string& text : spans) expectCheckingAgrees<wire::List<backend::TraceSpan>>(text);
+
+    const std::string samples[] = {
+        R"({"id":"a","impact":1,"small":3,"flag":true,"owner":"o","limit":null,"hosts":["x"],"layers":{"a":1},"extra":[{}]})",
+        R"({"small":2147483648})", R"({"impact":"1"})", R"({"layers":{"a":1,"b":"2"}})", R"({"layers":{"a":1.5}})",
+        R"({"owner":1})", R"({"calls":[{"count":1.5}]})", R"({"hosts":{}})", R"({"flag":null,"note":null})",
+        R"({"ID":"x","calls":[{"name":"f"}],"id":"y","Id":"z","CALLS":[{"count":2}]})", R"({"id":"a","hosts":7})", "null",
+    };
+    for (const std::string& text : samples) expectCheckingAgrees<Sample>(text);
+
+    // A skipped member is not read for errors either.
+    wire::SkipMemberWhileDecoding skip({"hosts"});
+    expectCheckingAgrees<Sample>(R"({"hosts":7,"id":"a"})");
 }
 
 // A body decoded as it is given back reads as one that is kept: a large

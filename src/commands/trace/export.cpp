@@ -10,6 +10,7 @@
 #include "commands/trace/trace.h"
 #include "term/quote.h"
 #include "util/files.h"
+#include "wire/skipped_member.h"
 
 namespace quillmar::commands {
 
@@ -62,8 +63,12 @@ cli::ViewPtr exportTrace(const TraceExportOptions& options, cli::Context&) {
     TraceProject target = loadTraceProject();
     const Application& application = target.project.application;
     // The same cache entry `trace show` reads and writes: a trace shown or
-    // profiled before is not downloaded again.
-    auto fetched = backend::WholeTraceWithCache(target.settings, application, options.traceId);
+    // profiled before is not downloaded again. The spans are read from the
+    // body as they are written.
+    Result<backend::TraceAndBody> fetched = [&] {
+        wire::SkipMemberWhileDecoding withoutSpans({"trace", "spans"});
+        return backend::TraceWithCache(target.settings, application, options.traceId);
+    }();
     if (!fetched)
         throw backendFailure(fetched.error(),
                              {.project = target.project.name,
@@ -71,7 +76,8 @@ cli::ViewPtr exportTrace(const TraceExportOptions& options, cli::Context&) {
 
     ExportedTrace shown;
     shown.exported.format = options.format;
-    shown.exported.trace = std::move(*fetched);
+    shown.exported.trace = std::move(fetched->trace);
+    shown.exported.body = std::move(fetched->body);
     if (options.format == "otlp")
         shown.exported.resource = {.organization = application.Organization,
                                    .project = application.Name,
@@ -79,7 +85,8 @@ cli::ViewPtr exportTrace(const TraceExportOptions& options, cli::Context&) {
                                    .anchor = timeAnchor(target.project.name, shown.exported.trace.Id, targets.startTime)};
     if (options.output.empty() && targets.collectorUrl.empty()) return traceExportView(std::move(shown));
 
-    std::string text = exportText(shown.exported);
+    std::string text;
+    shown.spanCount = streamExportText(shown.exported, [&](std::string_view piece) { text += piece; });
     if (!options.output.empty()) {
         if (auto written = writeFileAtomic(options.output, text, 0644); !written)
             throw cli::NewCommandError(cli::ExitStatus::WriteFailed,

@@ -20,7 +20,7 @@ void renderTraceExport(Output& out, const ExportedTrace& shown) {
     if (!shown.file.empty())
         out.line(fmt::format("Wrote trace {} as {} to {}.", exported.trace.Id, exported.format, shown.file));
     if (shown.delivery) {
-        out.line(fmt::format("Sent {} spans of trace {} to {} (status {}).", traceexport::otlpSpanCount(exported.trace),
+        out.line(fmt::format("Sent {} spans of trace {} to {} (status {}).", traceexport::otlpSpanCount(shown.spanCount),
                              exported.trace.Id, shown.collectorUrl, shown.delivery->status));
         if (shown.delivery->rejectedSpans > 0)
             out.line(fmt::format("The collector rejected {} of them: {}", shown.delivery->rejectedSpans,
@@ -42,7 +42,7 @@ void writeTraceExportJson(JsonDocument& document, const ExportedTrace& shown) {
             writer.key("status");
             writer.integer(shown.delivery->status);
             writer.key("spans");
-            writer.integer(static_cast<int64_t>(traceexport::otlpSpanCount(exported.trace)));
+            writer.integer(static_cast<int64_t>(traceexport::otlpSpanCount(shown.spanCount)));
             writer.key("rejectedSpans");
             writer.integer(shown.delivery->rejectedSpans);
             writer.endObject();
