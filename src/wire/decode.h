@@ -7,6 +7,7 @@
 // an exact match winning over any case-insensitive one, and among several
 // case-insensitive matches the last in the document wins. Integer fields take
 // only JSON integers (in range); number fields any JSON number.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
@@ -95,25 +96,35 @@ Status decodeFieldAt(const Fields& fields, size_t index, const N& node, T& out, 
     return status;
 }
 
-// The field a member name matches. The records of a list nearly always name
-// their members in the same order: the match found for the name at each
-// position is kept and used again while the name there stays the same.
+// The field a member name at each position of a record's object matched
+// last: the records of a list nearly always name their members in the same
+// order, so the match found there is kept and used again while the name
+// there stays the same.
+struct NameMemo {
+    std::string name;
+    KeyTable::Match match;
+    bool known = false;
+    bool plain = false;  // printable ASCII without backslashes: written in a text as it stands
+};
+
+template <WireRecord T>
+NameMemo* memoAt(size_t position) {
+    static thread_local std::array<NameMemo, 32> memos;
+    return position < memos.size() ? &memos[position] : nullptr;
+}
+
+// The field a member name matches.
 template <WireRecord T>
 KeyTable::Match findAt(size_t position, std::string_view key) {
-    struct Memo {
-        std::string name;
-        KeyTable::Match match;
-        bool known = false;
-    };
-    static thread_local std::array<Memo, 32> memos;
-    if (position >= memos.size()) return RecordLayout<T>::keys().find(key);
-    Memo& memo = memos[position];
-    if (!memo.known || memo.name != key) {
-        memo.match = RecordLayout<T>::keys().find(key);
-        memo.name = key;
-        memo.known = true;
+    NameMemo* memo = memoAt<T>(position);
+    if (memo == nullptr) return RecordLayout<T>::keys().find(key);
+    if (!memo->known || memo->name != key) {
+        memo->match = RecordLayout<T>::keys().find(key);
+        memo->name = key;
+        memo->known = true;
+        memo->plain = std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c <= 0x7E && c != '\\'; });
     }
-    return memo.match;
+    return memo->match;
 }
 
 // Calls `read(index, member)` for each member of a record's object that

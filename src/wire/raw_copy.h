@@ -353,18 +353,27 @@ bool copyRecordAt(Cursor& c, bool htmlSafe, Piece& piece) {
         for (size_t position = 0;; ++position) {
             if (!c.at('"')) return false;
             const char* keyStart = ++c.p;
-            while (c.p < c.end && *c.p != '"') {
-                if (*c.p < 0x20 || *c.p > 0x7E || *c.p == '\\') return false;
-                ++c.p;
+            KeyTable::Match match;
+            const detail::NameMemo* memo = detail::memoAt<T>(position);
+            if (memo && memo->known && memo->plain && static_cast<size_t>(c.end - keyStart) > memo->name.size() &&
+                keyStart[memo->name.size()] == '"' &&
+                std::memcmp(keyStart, memo->name.data(), memo->name.size()) == 0) {
+                // the name the record at this position had before
+                match = memo->match;
+                c.p = keyStart + memo->name.size();
+            } else {
+                while (c.p < c.end && *c.p != '"') {
+                    if (*c.p < 0x20 || *c.p > 0x7E || *c.p == '\\') return false;
+                    ++c.p;
+                }
+                if (c.p >= c.end) return false;
+                match = matchAt<T>(position, std::string_view(keyStart, static_cast<size_t>(c.p - keyStart)));
             }
-            if (c.p >= c.end) return false;
-            const std::string_view key(keyStart, static_cast<size_t>(c.p - keyStart));
             ++c.p;
             c.skipWhitespace();
             if (!c.at(':')) return false;
             ++c.p;
             c.skipWhitespace();
-            const KeyTable::Match match = matchAt<T>(position, key);
             if (match.index < 0) {
                 skipValue(c);
             } else {
