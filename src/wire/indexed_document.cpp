@@ -8,12 +8,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "util/decimal.h"
 #include "util/utf8.h"
+#include "wire/string_scan.h"
 
 namespace quillmar::wire {
 
@@ -48,29 +45,6 @@ namespace {
 // Called for nearly every byte: kept inline even at low optimisation levels.
 [[gnu::always_inline]] inline bool isWhitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 [[gnu::always_inline]] inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The first quote or backslash at or after `p` (and, with Controls, the first
-// byte below 0x20), or `end`. Strings are most of a trace's bytes.
-template <bool Controls>
-[[gnu::always_inline]] inline const char* findStringSpecial(const char* p, const char* end) {
-#ifdef __SSE2__
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    [[maybe_unused]] const __m128i lastControl = _mm_set1_epi8(0x1F);
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
-        if constexpr (Controls) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes));
-        if (const int mask = _mm_movemask_epi8(hits); mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-        p += 16;
-    }
-#endif
-    for (; p < end; ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
-        if (byte == '"' || byte == '\\' || (Controls && byte < 0x20)) return p;
-    }
-    return end;
-}
 
 // The value of four hex digits, or -1.
 int hexUnit(const char* digits) {

@@ -4,24 +4,6 @@
 
 namespace quillmar::wire::rawcopy {
 
-namespace {
-
-const char* quoteOrBackslash(const char* p, const char* end) {
-#ifdef __SSE2__
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
-        if (const int mask = _mm_movemask_epi8(special); mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-        p += 16;
-    }
-#endif
-    while (p < end && *p != '"' && *p != '\\') ++p;
-    return p;
-}
-
-}  // namespace
 
 void skipValue(Cursor& c) {
     int depth = 0;
@@ -31,7 +13,7 @@ void skipValue(Cursor& c) {
             case '"':
                 ++c.p;
                 for (;;) {
-                    c.p = quoteOrBackslash(c.p, c.end);
+                    c.p = findStringSpecial<false>(c.p, c.end);
                     if (c.p >= c.end) return;
                     if (*c.p == '"') break;
                     c.p += 2;

@@ -18,13 +18,10 @@
 #include <utility>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "wire/decode.h"
 #include "wire/encode.h"
 #include "wire/key_table.h"
+#include "wire/string_scan.h"
 
 namespace quillmar::wire::rawcopy {
 
@@ -54,45 +51,13 @@ struct Piece {
     size_t size = 0;
 };
 
-// The first byte at or after `p` that ends a run the writer copies as it
-// stands inside a string: a quote, a backslash, a control byte, DEL and
-// above, and with `htmlSafe` <, > and &.
-[[gnu::always_inline]] inline const char* stringSpecial(const char* p, const char* end, bool htmlSafe) {
-#ifdef __SSE2__
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i first = _mm_set1_epi8(0x20);
-    const __m128i last = _mm_set1_epi8(0x7E);
-    const __m128i lt = _mm_set1_epi8(htmlSafe ? '<' : '"');
-    const __m128i gt = _mm_set1_epi8(htmlSafe ? '>' : '"');
-    const __m128i amp = _mm_set1_epi8(htmlSafe ? '&' : '"');
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // As signed bytes, 0x80 and above are negative: below every printable byte.
-        __m128i special = _mm_or_si128(_mm_cmpgt_epi8(bytes, last), _mm_cmplt_epi8(bytes, first));
-        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
-        if (htmlSafe)
-            special = _mm_or_si128(special, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, gt)),
-                                                         _mm_cmpeq_epi8(bytes, amp)));
-        if (const int mask = _mm_movemask_epi8(special); mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-        p += 16;
-    }
-#endif
-    for (; p < end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return p;
-        if (htmlSafe && (c == '<' || c == '>' || c == '&')) return p;
-    }
-    return p;
-}
-
 // Steps over the string at the cursor (at its opening quote). True when the
 // writer would write it back as it stands: printable ASCII where a backslash
 // only starts \\, \", \n or \t. False, with the cursor anywhere, otherwise.
 [[gnu::always_inline]] inline bool passPlainString(Cursor& c, bool htmlSafe) {
     const char* p = c.p + 1;
     for (;;) {
-        p = stringSpecial(p, c.end, htmlSafe);
+        p += plainRunEnd(std::string_view(p, static_cast<size_t>(c.end - p)), 0, htmlSafe, true);
         if (p >= c.end) return false;
         if (*p == '"') break;
         if (*p != '\\' || p + 1 >= c.end) return false;
@@ -330,12 +295,6 @@ struct RecordTexts {
     }
 };
 
-// The field a member name at a position matches (see detail::findAt).
-template <class T>
-KeyTable::Match matchAt(size_t position, std::string_view key) {
-    return detail::findAt<T>(position, key);
-}
-
 // The record at the cursor, its members in declaration order, into the
 // scratch text. Members the record does not declare are stepped over; a
 // name matched only case-insensitively, a repeated one or one with escapes
@@ -367,7 +326,7 @@ bool copyRecordAt(Cursor& c, bool htmlSafe, Piece& piece) {
                     ++c.p;
                 }
                 if (c.p >= c.end) return false;
-                match = matchAt<T>(position, std::string_view(keyStart, static_cast<size_t>(c.p - keyStart)));
+                match = detail::findAt<T>(position, std::string_view(keyStart, static_cast<size_t>(c.p - keyStart)));
             }
             ++c.p;
             c.skipWhitespace();

@@ -197,7 +197,7 @@ Status copyRecord(Writer& writer, const IndexedNode& node, const FieldPath* path
     bool plain = true;
     size_t position = 0;
     (void)node.forEachMember([&](std::string_view key, const IndexedNode& member) -> Status {
-        const KeyTable::Match match = rawcopy::matchAt<T>(position++, key);
+        const KeyTable::Match match = findAt<T>(position++, key);
         if (match.index < 0) return success();
         auto& slot = members[static_cast<size_t>(match.index)];
         if (!match.exact || slot) {
