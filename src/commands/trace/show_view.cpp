@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "backend/trace_span_list.h"
 #include "backend/traces.h"
 #include "commands/common.h"
 #include "commands/setup/ai_agents_notice.h"
@@ -15,9 +16,6 @@
 namespace quillmar::commands {
 
 namespace {
-
-const wire::FieldPath tracePath{nullptr, "trace"};
-const wire::FieldPath spansPath{&tracePath, "spans"};
 
 // A bottleneck as the document shows it: its related calls and spans in the
 // order the text shows them, and the commands that look at them.
@@ -85,12 +83,9 @@ private:
         if (writeSpansFromText(document)) return true;
         bool written = false;
         auto fromIndex = [&](const wire::IndexedNode& root) -> Status {
-            std::optional<wire::IndexedNode> trace;
-            std::optional<wire::IndexedNode> spans;
-            if (root.kind() != wire::NodeKind::Object ||
-                !wire::findPlainMember<backend::TraceDetailsResponse>(root, "trace", trace) || !trace ||
-                trace->kind() != wire::NodeKind::Object || !wire::findPlainMember<Trace>(*trace, "spans", spans))
-                return success();
+            const auto list = backend::findPlainSpanList(root);
+            if (!list) return success();
+            const std::optional<wire::IndexedNode>& spans = *list;
             if (spans && spans->kind() != wire::NodeKind::Array && spans->kind() != wire::NodeKind::Null)
                 return success();
             written = true;
@@ -98,7 +93,7 @@ private:
                                 [&](wire::Writer& writer) {
                                     if (!spans || spans->kind() != wire::NodeKind::Array || spans->size() == 0) return;
                                     writer.key("spans");
-                                    Status status = wire::transcode<wire::List<TraceSpan>>(writer, *spans, &spansPath);
+                                    Status status = wire::transcode<wire::List<TraceSpan>>(writer, *spans, &backend::traceSpansPath());
                                     if (!status) throw backendFailure(status.error());
                                 });
             return success();
@@ -123,7 +118,7 @@ private:
                             [&](wire::Writer& writer) {
                                 if (spans.find_first_not_of(" \t\r\n", 1) == spans.size() - 1) return;  // []
                                 writer.key("spans");
-                                Status status = wire::transcodeListText<TraceSpan>(writer, spans, &spansPath, &body_);
+                                Status status = wire::transcodeListText<TraceSpan>(writer, spans, &backend::traceSpansPath(), &body_);
                                 if (!status) throw backendFailure(status.error());
                             });
         std::string().swap(body_);
